@@ -1,0 +1,7 @@
+// Program entry: single-instance check, windows, initialisation, command-line file.
+#include "shell/ProgramUi.h"
+
+int main(int argc, char** argv)
+{
+    return runProgram(argc, argv);
+}

@@ -1,0 +1,119 @@
+#include "platform/FileOps.h"
+#include "platform/ReplaceFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+thread_local int g_lastError = 0;
+
+QByteArray native(const QString& path) { return path.toLocal8Bit(); }
+
+bool fail()
+{
+    g_lastError = errno;
+    return false;
+}
+} // namespace
+
+int lastError() { return g_lastError; }
+void setLastError(int code) { g_lastError = code; }
+
+bool fileExists(const QString& path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0;
+}
+
+bool dirExists(const QString& path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeDir(const QString& path)
+{
+    if (::mkdir(native(path).constData(), 0777) != 0)
+        return fail();
+    return true;
+}
+
+bool copyFile(const QString& from, const QString& to, bool failIfExists)
+{
+    if (failIfExists && fileExists(to)) {
+        g_lastError = EEXIST;
+        return false;
+    }
+    int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail();
+    ReplaceFile out(to);
+    if (!out.open()) {
+        g_lastError = out.error();
+        ::close(in);
+        return false;
+    }
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int e = errno;
+            ::close(in);
+            g_lastError = e;
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (!out.write(buf, n)) {
+            ::close(in);
+            g_lastError = out.error();
+            return false;
+        }
+    }
+    ::close(in);
+    if (!out.commit()) {
+        g_lastError = out.error();
+        return false;
+    }
+    return true;
+}
+
+bool deleteFile(const QString& path)
+{
+    if (::unlink(native(path).constData()) != 0)
+        return fail();
+    return true;
+}
+
+bool renameFile(const QString& from, const QString& to, bool replace)
+{
+    if (!replace && fileExists(to)) {
+        g_lastError = EEXIST;
+        return false;
+    }
+    if (::rename(native(from).constData(), native(to).constData()) != 0)
+        return fail();
+    return true;
+}
+
+bool makeWritable(const QString& path)
+{
+    struct stat st;
+    if (::stat(native(path).constData(), &st) != 0)
+        return fail();
+    if (::chmod(native(path).constData(), (st.st_mode & 07777) | S_IWUSR) != 0)
+        return fail();
+    return true;
+}
+
+bool isWritable(const QString& path)
+{
+    return ::access(native(path).constData(), W_OK) == 0;
+}
+
+} // namespace platform

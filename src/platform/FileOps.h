@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+// File and folder operations with the contract of the Windows calls they stand in for:
+// each returns true or false and leaves errno (in decimal, as lastError()) for the message.
+namespace platform {
+
+int lastError();            // errno of the last failed operation of this module
+void setLastError(int code);
+
+bool fileExists(const QString& path);   // a file or a folder
+bool dirExists(const QString& path);
+bool makeDir(const QString& path);      // one level; the parent must exist
+// Copies through a temporary file beside the target and a rename, so the target is
+// never half-written. With failIfExists an existing target is an error (EEXIST).
+bool copyFile(const QString& from, const QString& to, bool failIfExists);
+bool deleteFile(const QString& path);
+// Renames; fails with EEXIST when the target exists (like MoveFile), unless replace is set.
+bool renameFile(const QString& from, const QString& to, bool replace = false);
+// Adds owner write permission (the "normal" attribute).
+bool makeWritable(const QString& path);
+bool isWritable(const QString& path);
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/MessageDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+QWidget* parentWindow()
+{
+    QWidget* w = QApplication::activeModalWidget();
+    return w ? w : QApplication::activeWindow();
+}
+
+QMessageBox::Icon qtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+Answer MessageDialog::show(const QString& text, const QString& caption, Icon icon, Buttons buttons)
+{
+    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, parentWindow());
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    box.setAccessibleName(caption);
+    box.setAccessibleDescription(text);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+bool MessageDialog::inputBox(const QString& caption, const QString& prompt, QString& value)
+{
+    bool ok = false;
+    QString text = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = text;
+    return ok;
+}
+
+QString MessageDialog::openFileName(const FileDialogOptions& o)
+{
+    return QFileDialog::getOpenFileName(parentWindow(), o.caption, o.directory, o.filter);
+}
+
+QString MessageDialog::saveFileName(const FileDialogOptions& o)
+{
+    QFileDialog dialog(parentWindow(), o.caption, o.directory, o.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The program asks about replacing files itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!o.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(o.defaultSuffix);
+    if (!o.fileName.isEmpty())
+        dialog.selectFile(o.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace platform

@@ -1,0 +1,91 @@
+#include "platform/Messages.h"
+
+#include <cstdio>
+
+namespace platform {
+namespace {
+class StderrMessages : public Messages {
+public:
+    Answer show(const QString& text, const QString& caption, Icon, Buttons buttons) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+        return buttons == Buttons::Ok ? Answer::Ok : (buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No);
+    }
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    QString openFileName(const FileDialogOptions&) override { return {}; }
+    QString saveFileName(const FileDialogOptions&) override { return {}; }
+};
+
+StderrMessages& fallback()
+{
+    static StderrMessages f;
+    return f;
+}
+
+Messages*& current()
+{
+    static Messages* m = &fallback();
+    return m;
+}
+} // namespace
+
+Messages& messages() { return *current(); }
+
+void setMessages(Messages* m)
+{
+    current() = m ? m : &fallback();
+}
+
+Answer ScriptedMessages::show(const QString& text, const QString& caption, Icon icon, Buttons buttons)
+{
+    m_shown.append({text, caption, icon, buttons});
+    if (!m_answers.isEmpty() && buttons != Buttons::Ok)
+        return m_answers.takeFirst();
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::OkCancel: return Answer::Cancel;
+    default: return Answer::No;
+    }
+}
+
+bool ScriptedMessages::inputBox(const QString& caption, const QString& prompt, QString& value)
+{
+    m_shown.append({prompt, caption, Icon::None, Buttons::OkCancel});
+    if (m_inputs.isEmpty())
+        return false;
+    auto [text, accepted] = m_inputs.takeFirst();
+    if (accepted)
+        value = text;
+    return accepted;
+}
+
+QString ScriptedMessages::openFileName(const FileDialogOptions& options)
+{
+    m_fileDialogs.append(options);
+    return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
+}
+
+QString ScriptedMessages::saveFileName(const FileDialogOptions& options)
+{
+    m_fileDialogs.append(options);
+    return m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
+}
+
+QStringList ScriptedMessages::texts() const
+{
+    QStringList out;
+    for (const auto& s : m_shown)
+        out << s.text;
+    return out;
+}
+
+void ScriptedMessages::clear()
+{
+    m_answers.clear();
+    m_fileNames.clear();
+    m_inputs.clear();
+    m_shown.clear();
+    m_fileDialogs.clear();
+}
+
+} // namespace platform

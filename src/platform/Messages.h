@@ -1,0 +1,90 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Message boxes, the input box and the file dialogs behind one interface, so that
+// the core can ask and tell without a window, and tests can answer.
+namespace platform {
+
+enum class Icon { None, Error, Warning, Question, Information };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct FileDialogOptions {
+    QString caption;
+    QString filter;       // e.g. "Pliki świadectw (*.tlmr)"
+    QString directory;
+    QString fileName;     // proposed name
+    QString defaultSuffix; // added when the user types a name without one
+};
+
+class Messages {
+public:
+    virtual ~Messages() = default;
+
+    virtual Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons) = 0;
+    // The input box: false when cancelled; value holds the default in and the text out.
+    virtual bool inputBox(const QString& caption, const QString& prompt, QString& value) = 0;
+    // Empty when cancelled.
+    virtual QString openFileName(const FileDialogOptions& options) = 0;
+    virtual QString saveFileName(const FileDialogOptions& options) = 0;
+
+    void error(const QString& text, const QString& caption = QStringLiteral("Błąd"))
+    {
+        show(text, caption, Icon::Error, Buttons::Ok);
+    }
+    void warning(const QString& text, const QString& caption)
+    {
+        show(text, caption, Icon::Warning, Buttons::Ok);
+    }
+    void information(const QString& text, const QString& caption)
+    {
+        show(text, caption, Icon::Information, Buttons::Ok);
+    }
+    bool question(const QString& text, const QString& caption, Icon icon = Icon::Question)
+    {
+        return show(text, caption, icon, Buttons::YesNo) == Answer::Yes;
+    }
+};
+
+// The program-wide message interface: the windows install the Qt one at start,
+// tests install a ScriptedMessages. Without either, texts go to stderr and questions get No.
+Messages& messages();
+void setMessages(Messages* m);
+
+// Answers questions from a queue and records every text shown.
+class ScriptedMessages : public Messages {
+public:
+    struct Shown {
+        QString text;
+        QString caption;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons) override;
+    bool inputBox(const QString& caption, const QString& prompt, QString& value) override;
+    QString openFileName(const FileDialogOptions& options) override;
+    QString saveFileName(const FileDialogOptions& options) override;
+
+    // Queued answers are used in order; when the queue is empty a question gets No
+    // (Cancel for OK/Cancel) and an OK box gets Ok.
+    void setNextAnswer(Answer a) { m_answers.append(a); }
+    void setNextFileName(const QString& name) { m_fileNames.append(name); } // "" = cancel
+    void setNextInput(const QString& value, bool accepted = true) { m_inputs.append({value, accepted}); }
+
+    const QList<Shown>& shown() const { return m_shown; }
+    QStringList texts() const;
+    const QList<FileDialogOptions>& fileDialogs() const { return m_fileDialogs; }
+    void clear();
+
+private:
+    QList<Answer> m_answers;
+    QStringList m_fileNames;
+    QList<QPair<QString, bool>> m_inputs;
+    QList<Shown> m_shown;
+    QList<FileDialogOptions> m_fileDialogs;
+};
+
+} // namespace platform

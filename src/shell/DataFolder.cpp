@@ -1,0 +1,138 @@
+#include "shell/DataFolder.h"
+#include "shell/EventLog.h"
+
+#include "platform/FileOps.h"
+#include <cerrno>
+#include "platform/LineFile.h"
+#include "platform/Paths.h"
+#include "platform/TextCodec.h"
+
+namespace {
+std::function<void()>& failureHandler()
+{
+    static std::function<void()> h;
+    return h;
+}
+
+QString codeText() { return QString::number(platform::lastError()); }
+} // namespace
+
+void setDataFolderFailureHandler(std::function<void()> handler) { failureHandler() = std::move(handler); }
+
+QString strFunSciezkaGlownegoKatalogu()
+{
+    QString root = platform::localAppDataDir();
+    if (root.isEmpty()) {
+        platform::setLastError(ENOENT);
+        reportFailure("strFunSciezkaGlownegoKatalogu()\n\nBłąd uzyskania ścieżki głównego katalagu.\nKod błędu: "
+                      + codeText());
+        return {};
+    }
+    QString path = root + "/Zelvor-Telmora";
+    if (!platform::dirExists(path)) {
+        // The data root itself may be missing on a fresh account.
+        if (!platform::dirExists(root))
+            platform::makeDir(root);
+        if (!bFunUtworzKatalog(path) && failureHandler())
+            failureHandler()();
+    }
+    return path;
+}
+
+QString strFunSciezkaProgramu() { return platform::installDir(); }
+
+QString strFunSciezkaDanych(const QString& relative)
+{
+    return platform::joinPath(strFunSciezkaGlownegoKatalogu(), relative);
+}
+
+bool bFunUtworzKatalog(const QString& path)
+{
+    if (platform::dirExists(path))
+        return true;
+    if (platform::makeDir(path))
+        return true;
+    // The log lives in the folder that could not be made; the message is still shown.
+    reportFailure("Funkcja: bFunUtworzKatalog\n\nBłąd podczas tworzenia katalogu:\n" + path + "\nKod błędu: "
+                  + codeText());
+    return false;
+}
+
+bool bFunSprawdzPlikiKatalogi()
+{
+    const QString listPath = strFunSciezkaProgramu() + "/pliki_katalogi.set";
+    platform::LineReader list;
+    if (!list.open(listPath)) {
+        platform::setLastError(list.error());
+        reportFailure("Funkcja: bFunSprawdzPlikiKatalogi()\n\nBłąd otwacia pliku do odczytu:\n" + listPath
+                      + "\nKod błędu: " + codeText());
+        return false;
+    }
+    const QString dataDir = strFunSciezkaGlownegoKatalogu();
+    const QString installDir = strFunSciezkaProgramu();
+    QByteArray raw;
+    while (list.readLine(raw)) {
+        QString line = platform::fromCp1250(raw);
+        if (line.contains("<FOLDER>")) {
+            if (!bFunUtworzKatalog(platform::joinPath(dataDir, line.mid(8))))
+                return false;
+        }
+        if (line.contains("<PLIK>")) {
+            const QString name = line.mid(6);
+            const QString target = platform::joinPath(dataDir, name);
+            const QString source = platform::joinPath(installDir, name);
+            if (!platform::fileExists(target) && !platform::copyFile(source, target, false)) {
+                reportFailure("Funkcje: bFunSprawdzPlikiKatalogi\n\nBłąd kopiowania pliku\nz: " + source + "\ndo: "
+                              + target + "\nKod błędu: " + codeText());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void vFunSprawdzZmanePlikowKatalogow()
+{
+    const QString installDir = strFunSciezkaProgramu();
+    const QString listPath = installDir + "/inicjalizuj.set";
+    if (!platform::fileExists(listPath))
+        return;
+    const QString dataDir = strFunSciezkaGlownegoKatalogu();
+    {
+        platform::LineReader list;
+        if (!list.open(listPath))
+            return;
+        QByteArray raw;
+        while (list.readLine(raw)) {
+            QString line = platform::fromCp1250(raw);
+            const QString rest = line.mid(line.indexOf('>') + 1);
+            if (line.contains("<FOLDER>") && !bFunUtworzKatalog(platform::joinPath(dataDir, rest)))
+                return; // applied again at the next start
+            if (line.contains("<PLIK>")) {
+                const QString source = platform::joinPath(installDir, rest);
+                const QString target = platform::joinPath(dataDir, rest);
+                if (!platform::copyFile(source, target, false)) {
+                    reportFailure("Funkcja: vFunSprawdzZmanePlikowKatalogow()\n\nBłąd kopiowania pliku\nz:\n" + source
+                                  + "\ndo:\n" + target + "\nKod błędu: " + codeText());
+                    return;
+                }
+            }
+        }
+    }
+    platform::renameFile(listPath, installDir + "/inicjalizuj.old");
+    if (platform::fileExists(listPath))
+        platform::deleteFile(listPath);
+}
+
+QString strFunSciezkaKopiiRoboczej() { return strFunSciezkaGlownegoKatalogu() + "/data_temp.tmp"; }
+
+bool bFunUsunKopieRobocza()
+{
+    const QString path = strFunSciezkaKopiiRoboczej();
+    if (platform::fileExists(path) && !platform::deleteFile(path)) {
+        reportFailure("Funkcja: WinMain()\n\nBłąd podczas próby kasowania pliku\n" + path + "\nKod błędu: "
+                      + codeText());
+        return false;
+    }
+    return true;
+}

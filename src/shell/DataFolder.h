@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// The two folders of the program: the installation folder with the shipped data, and the
+// main data folder "Zelvor-Telmora" with every file the program reads and writes.
+
+// Main data folder; created when missing. Empty when the user's data root is unknown.
+QString strFunSciezkaGlownegoKatalogu();
+// Installation folder (shipped originals of the data files).
+QString strFunSciezkaProgramu();
+// A file in the main data folder: relative may use "/" or "\".
+QString strFunSciezkaDanych(const QString& relative);
+
+bool bFunUtworzKatalog(const QString& path);
+
+// Processes "pliki_katalogi.set": creates listed folders, copies missing listed files.
+// False means the program must end.
+bool bFunSprawdzPlikiKatalogi();
+// Processes "inicjalizuj.set" after an installation or update: listed files replace the user's.
+void vFunSprawdzZmanePlikowKatalogow();
+
+QString strFunSciezkaKopiiRoboczej();
+bool bFunUsunKopieRobocza();
+
+// Called when the main data folder cannot be created: the main window ends the program
+// without prompts.
+void setDataFolderFailureHandler(std::function<void()> handler);

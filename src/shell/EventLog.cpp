@@ -1,0 +1,37 @@
+#include "shell/EventLog.h"
+#include "shell/DataFolder.h"
+
+#include "platform/Clock.h"
+#include "platform/LineFile.h"
+#include "platform/Messages.h"
+#include "platform/TextCodec.h"
+
+QString strFunSciezkaLogu() { return strFunSciezkaGlownegoKatalogu() + "/logi.txt"; }
+
+QString strFunZnacznikCzasuLogu()
+{
+    QDateTime t = platform::utcNow();
+    return QStringLiteral("Data: %1.%2.%3, Czas: %4:%5:%6")
+        .arg(t.date().year())
+        .arg(t.date().month(), 2, 10, QLatin1Char('0'))
+        .arg(t.date().day(), 2, 10, QLatin1Char('0'))
+        .arg(t.time().hour(), 2, 10, QLatin1Char('0'))
+        .arg(t.time().minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.time().second(), 2, 10, QLatin1Char('0'));
+}
+
+void vFunZapiszLog(const QString& text)
+{
+    QString entry = strFunZnacznikCzasuLogu() + '\n' + text + "\n-----\n";
+    // The log only records; a character outside the code page is written as "?" here.
+    QByteArray bytes = platform::toCp1250(entry);
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\n', "\r\n");
+    platform::appendLines(strFunSciezkaLogu(), bytes);
+}
+
+void reportFailure(const QString& text, const QString& caption)
+{
+    vFunZapiszLog(text);
+    platform::messages().error(text, caption);
+}

@@ -1,0 +1,130 @@
+#include "TestEnvironment.h"
+
+#include "platform/FileOps.h"
+#include "platform/InstanceLock.h"
+#include "platform/LineFile.h"
+#include "platform/ReplaceFile.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QProcess>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace testenv;
+
+TEST(LineReader, ReadsCrLfAndLfAndLongLinesAsBytes)
+{
+    QByteArray longLine(3 * 1024 * 1024, 'x');
+    writeFile(root() + "/a.txt", "one\r\ntwo\nthr\xea\r\n\r\n" + longLine + "\nlast");
+    platform::LineReader r(root() + "/a.txt");
+    QList<QByteArray> lines;
+    QByteArray l;
+    while (r.readLine(l))
+        lines << l;
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "one");
+    EXPECT_EQ(lines[1], "two");
+    EXPECT_EQ(lines[2], "thr\xea");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4].size(), longLine.size());
+    EXPECT_EQ(lines[5], "last");
+}
+
+TEST(LineReader, MissingFileGivesErrno)
+{
+    platform::LineReader r;
+    EXPECT_FALSE(r.open(root() + "/nothing"));
+    EXPECT_EQ(r.error(), ENOENT);
+}
+
+TEST(TextCodec, PolishLettersRoundTripAndForeignTextIsRefused)
+{
+    const QString polish = QStringLiteral("Zażółć gęślą jaźń ŁÓDŹ „cytat” – §");
+    bool ok = false;
+    QByteArray bytes = platform::toCp1250(polish, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(bytes.size(), polish.size());
+    EXPECT_EQ(platform::fromCp1250(bytes), polish);
+    EXPECT_EQ(platform::toCp1250(QStringLiteral("ą")), QByteArray("\xb9"));
+
+    for (const QString& bad : {QStringLiteral("Ж"), QStringLiteral("€uro 😀"), QStringLiteral("日本")}) {
+        platform::toCp1250(bad, &ok);
+        EXPECT_FALSE(ok) << qPrintable(bad);
+    }
+    EXPECT_EQ(platform::unencodableCharacters(QStringLiteral("aЖbЖ😀")), QStringLiteral("Ж😀"));
+    EXPECT_TRUE(platform::isCp1250Encodable(QStringLiteral("Czy? tak?")));
+}
+
+TEST(ReplaceFile, CommitReplacesWholeAndDiscardLeavesOldFile)
+{
+    const QString target = root() + "/t.txt";
+    writeFile(target, "old\r\n");
+    {
+        platform::ReplaceFile f(target);
+        ASSERT_TRUE(f.open());
+        f.writeLine("new");
+        // not committed: the old file stays, no temporary file is left behind
+    }
+    EXPECT_EQ(readFile(target), "old\r\n");
+    EXPECT_EQ(QDir(root()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    platform::ReplaceFile f(target);
+    ASSERT_TRUE(f.open());
+    QByteArray big(200000, 'a');
+    f.write(big);
+    f.writeLine("end");
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(readFile(target), big + "end\r\n");
+}
+
+TEST(ReplaceFile, ReadOnlyFolderFailsAndKeepsOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores permissions";
+    const QString dir = root() + "/ro";
+    QDir().mkpath(dir);
+    writeFile(dir + "/t.txt", "old");
+    ::chmod(dir.toLocal8Bit().constData(), 0555);
+    platform::ReplaceFile f(dir + "/t.txt");
+    EXPECT_FALSE(f.open());
+    EXPECT_EQ(f.error(), EACCES);
+    ::chmod(dir.toLocal8Bit().constData(), 0755);
+    EXPECT_EQ(readFile(dir + "/t.txt"), "old");
+}
+
+TEST(FileOps, CopyRenameDeleteReportErrno)
+{
+    const QString a = root() + "/a", b = root() + "/b";
+    writeFile(a, "A");
+    EXPECT_TRUE(platform::copyFile(a, b, true));
+    EXPECT_EQ(readFile(b), "A");
+    EXPECT_FALSE(platform::copyFile(a, b, true));
+    EXPECT_EQ(platform::lastError(), EEXIST);
+    EXPECT_FALSE(platform::renameFile(a, b));
+    EXPECT_EQ(platform::lastError(), EEXIST);
+    EXPECT_FALSE(platform::copyFile(root() + "/none", b, false));
+    EXPECT_EQ(platform::lastError(), ENOENT);
+    EXPECT_EQ(readFile(b), "A");
+    EXPECT_TRUE(platform::deleteFile(b));
+    EXPECT_FALSE(platform::deleteFile(b));
+    EXPECT_EQ(platform::lastError(), ENOENT);
+
+    ::chmod(a.toLocal8Bit().constData(), 0444);
+    EXPECT_TRUE(platform::makeWritable(a));
+    struct stat st;
+    ::stat(a.toLocal8Bit().constData(), &st);
+    EXPECT_TRUE(st.st_mode & S_IWUSR);
+}
+
+TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstGoesAway)
+{
+    auto first = std::make_unique<platform::InstanceLock>("LOCK-TEST");
+    ASSERT_TRUE(first->tryAcquire());
+    platform::InstanceLock second("LOCK-TEST");
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_TRUE(second.heldByOther());
+    first.reset();
+    EXPECT_TRUE(second.tryAcquire());
+}

@@ -1,0 +1,99 @@
+#include "TestEnvironment.h"
+
+#include "platform/Paths.h"
+#include "platform/TextCodec.h"
+#include "shell/DataFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace testenv {
+namespace {
+std::unique_ptr<QTemporaryDir> g_dir;
+platform::ScriptedMessages* g_messages = nullptr;
+} // namespace
+
+QString root() { return g_dir ? g_dir->path() : QString(); }
+QString dataHome() { return root() + "/xdg-data"; }
+QString mainDataDir() { return dataHome() + "/Zelvor-Telmora"; }
+QString installDir() { return root() + "/install"; }
+platform::ScriptedMessages& messages() { return *g_messages; }
+
+void installShippedData()
+{
+    const QString from = TELMORA_SHIPPED_DATA_DIR;
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = installDir() + src.mid(from.size());
+        QDir().mkpath(QFileInfo(dst).absolutePath());
+        QFile::remove(dst);
+        QFile::copy(src, dst);
+        QFile(dst).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+void provisionDataFolder()
+{
+    installShippedData();
+    ASSERT_TRUE(bFunSprawdzPlikiKatalogi());
+}
+
+QString fixture(const QString& relative) { return QStringLiteral(TELMORA_TEST_DATA_DIR) + '/' + relative; }
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+    f.write(bytes);
+}
+
+QByteArray cp1250Lines(const QString& text)
+{
+    QByteArray b = platform::toCp1250(text);
+    b.replace('\n', "\r\n");
+    return b;
+}
+
+// Gives each test fresh folders and fresh scripted messages.
+class PerTestFolders : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        g_dir = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(dataHome());
+        QDir().mkpath(root() + "/run");
+        QDir().mkpath(installDir());
+        qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", (root() + "/run").toLocal8Bit());
+        platform::setInstallDirOverride(installDir());
+        delete g_messages;
+        g_messages = new platform::ScriptedMessages;
+        platform::setMessages(g_messages);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        platform::setMessages(nullptr);
+        platform::setInstallDirOverride({});
+        g_dir.reset();
+    }
+};
+
+void registerListener()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestFolders);
+}
+
+} // namespace testenv
