@@ -1,0 +1,92 @@
+#include "TestEnvironment.h"
+
+#include "platform/Clock.h"
+#include "platform/TextCodec.h"
+#include "shell/DataFolder.h"
+#include "shell/EventLog.h"
+#include "shell/Settings.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+#include <QDir>
+
+using namespace testenv;
+
+namespace {
+QString settingsPath() { return mainDataDir() + "/ustawienia.set"; }
+} // namespace
+
+TEST(Settings, ReadTakesFirstMatchingLineAfterItsFirstBracket)
+{
+    writeFile(settingsPath(), cp1250Lines("# komentarz\n<MARGINESY>HP > Canon\nx<MARGINESY>drugi\n<DRUKUJ KROPKI>\n"));
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy), "HP > Canon");
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki), "");
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste), "");
+}
+
+TEST(Settings, WriteReplacesEveryMatchAddsMissingAndKeepsOtherLinesWithCrLf)
+{
+    writeFile(settingsPath(), "# uwaga\n<WYKRESKUJ PUSTE>TRUE\r\n\r\n<INNY>1\n<WYKRESKUJ PUSTE>X\n");
+    ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, "FALSE"));
+    EXPECT_EQ(readFile(settingsPath()), "# uwaga\r\n<WYKRESKUJ PUSTE>FALSE\r\n\r\n<INNY>1\r\n<WYKRESKUJ PUSTE>FALSE\r\n");
+    ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, QStringLiteral("Łódź > A4")));
+    ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, QStringLiteral("Łódź > A5")));
+    EXPECT_TRUE(readFile(settingsPath()).endsWith("<INNY>1\r\n<WYKRESKUJ PUSTE>FALSE\r\n<MARGINESY>\xa3\xf3\x64\x9f > A5\r\n"));
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy), QStringLiteral("Łódź > A5"));
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
+
+TEST(Settings, MissingFileReportsReadFailureAndStoresNothing)
+{
+    strFunSciezkaGlownegoKatalogu();
+    EXPECT_FALSE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, "TRUE"));
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown().first().text, "Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\nBłąd otwarcia pliku do odczytu:\n"
+                                                   + settingsPath() + "\nKod błędu: 2");
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+}
+
+TEST(Settings, UnwritableRewriteFileKeepsOldSettings)
+{
+    writeFile(settingsPath(), "<WYKRESKUJ PUSTE>TRUE\r\n");
+    // A folder in the place of the rewrite file cannot be opened for writing, even by root.
+    QDir().mkpath(mainDataDir() + "/ustawienia.tmp");
+    EXPECT_FALSE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, "FALSE"));
+    EXPECT_EQ(readFile(settingsPath()), "<WYKRESKUJ PUSTE>TRUE\r\n");
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_TRUE(messages().shown().first().text.startsWith(
+        "Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\nBłąd otwarcia pliku do zapisu:\n"));
+}
+
+TEST(EventLog, EntriesAreUtcStampedTwoDigitAndDashTerminated)
+{
+    struct Case {
+        QDateTime when;
+        const char* stamp;
+    } cases[] = {
+        {QDateTime(QDate(2013, 3, 7), QTime(9, 5, 3), Qt::UTC), "Data: 2013.03.07, Czas: 09:05:03"},
+        {QDateTime(QDate(2024, 11, 30), QTime(23, 0, 0), Qt::UTC), "Data: 2024.11.30, Czas: 23:00:00"},
+        // 23:30 in Warsaw (UTC+1) is 22:30 UTC
+        {QDateTime(QDate(2025, 1, 2), QTime(23, 30, 0), QTimeZone("Europe/Warsaw")), "Data: 2025.01.02, Czas: 22:30:00"},
+    };
+    for (const auto& c : cases) {
+        platform::setFixedUtcNow(c.when.toUTC());
+        EXPECT_EQ(strFunZnacznikCzasuLogu(), c.stamp);
+    }
+    platform::setFixedUtcNow(QDateTime(QDate(2013, 3, 7), QTime(9, 5, 3), Qt::UTC));
+    reportFailure("Funkcja: x()\n\nBłąd\nścieżka");
+    vFunZapiszLog("drugi");
+    platform::setFixedUtcNow({});
+    EXPECT_EQ(readFile(mainDataDir() + "/logi.txt"),
+              cp1250Lines("Data: 2013.03.07, Czas: 09:05:03\nFunkcja: x()\n\nBłąd\nścieżka\n-----\n"
+                          "Data: 2013.03.07, Czas: 09:05:03\ndrugi\n-----\n"));
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown().first().caption, "Błąd");
+}
+
+TEST(EventLog, UnwritableLogStillShowsTheMessage)
+{
+    QDir().mkpath(mainDataDir() + "/logi.txt");
+    reportFailure("tekst");
+    EXPECT_EQ(messages().texts(), QStringList{"tekst"});
+}
