@@ -2,18 +2,63 @@
 
 #include "platform/InstanceLock.h"
 #include "platform/MessageDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
+
+namespace {
+// Qt's own buttons and dialogs ("Tak", "Nie", "Anuluj") in Polish.
+void loadPolishTranslations(QApplication& app)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_pl", "qt_pl"}) {
+        auto* t = new QTranslator(&app);
+        if (t->load(name, dir))
+            app.installTranslator(t);
+        else
+            delete t;
+    }
+}
+
+// The command line carries at most a path; the system has split it at blanks, so the
+// pieces are joined again to give the whole tail.
+QString commandLineTail(int argc, char** argv)
+{
+    QStringList parts;
+    for (int i = 1; i < argc; ++i)
+        parts << QString::fromLocal8Bit(argv[i]);
+    return parts.join(' ');
+}
+} // namespace
 
 int runProgram(int argc, char** argv)
 {
     platform::InstanceLock lock(QStringLiteral("ZELVOR-TELMORA"));
     QApplication app(argc, argv);
+    QApplication::setApplicationName("Zelvor - Szkoła Telmora");
+    QApplication::setApplicationDisplayName("Zelvor - Szkoła Telmora");
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    loadPolishTranslations(app);
     platform::MessageDialog dialogs;
     platform::setMessages(&dialogs);
-    if (!lock.tryAcquire()) {
-        dialogs.error(QStringLiteral("Ten program jest już uruchomiony."), QStringLiteral("Kopia"));
+    // Before any window of ours exists.
+    if (bFunProgramJuzUruchomiony(lock))
         return 1;
-    }
-    return 0;
+
+    MainWindow window;
+    window.vFunInicjalizujProgram();
+    if (window.state().MustClose)
+        return 0;
+    window.openCommandLineFile(commandLineTail(argc, argv));
+    // Without a window manager "maximised" means nothing; fill the screen anyway.
+    window.setGeometry(window.screen()->availableGeometry());
+    window.showMaximized();
+    const int code = app.exec();
+    platform::setMessages(nullptr);
+    return code;
 }

@@ -1,0 +1,415 @@
+#include "shell/MainWindow.h"
+
+#include "platform/FileOps.h"
+#include "platform/Messages.h"
+#include "shell/DataFolder.h"
+#include "shell/LogWindow.h"
+#include "shell/Settings.h"
+#include "shell/ToolbarIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("TFGlowna");
+    setWindowIcon(toolbarIcon("program"));
+    resize(1024, 768);
+    buildMenus();
+    buildToolBar();
+    buildCentralArea();
+    m_logWindow = new LogWindow(this);
+
+    // The preview scrolls with the wheel wherever the pointer is over the window.
+    qApp->installEventFilter(this);
+
+    // A main data folder that cannot be made ends the program without prompts.
+    setDataFolderFailureHandler([this] {
+        m_state.MustClose = true;
+        close();
+    });
+}
+
+MainWindow::~MainWindow()
+{
+    setDataFolderFailureHandler({});
+    qApp->removeEventFilter(this);
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, const QString& text, const char* objectName,
+                                void (MainWindow::*slot)())
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(objectName);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+
+    QMenu* plik = bar->addMenu("Plik");
+    plik->setObjectName("Plik1");
+    addCommand(plik, "Nowy plik", "Nowyplik1", &MainWindow::NowyPlikToolButtonClick);
+    addCommand(plik, "Otwórz plik", "Otwrzplik1", &MainWindow::OtworzPlikToolButtonClick);
+    plik->addSeparator();
+    addCommand(plik, "Zapisz", "Zapisz1", &MainWindow::Zapisz1Click);
+    addCommand(plik, "Zapisz jako", "Zapiszjako1", &MainWindow::Zapiszjako1Click);
+    plik->addSeparator();
+    addCommand(plik, "Szablon danych szkoły", "Szablondanychszkoy1", &MainWindow::Szablondanychszkoy1Click);
+    plik->addSeparator();
+    addCommand(plik, "Koniec", "Koniec1", &MainWindow::Koniec1Click);
+
+    QMenu* uczniowie = bar->addMenu("Uczniowie");
+    uczniowie->setObjectName("Uczniowie1");
+    addCommand(uczniowie, "Dodaj nowego ucznia", "Dodajnowegoucznia1", &MainWindow::DodajUczniaToolButtonClick);
+    addCommand(uczniowie, "Edytuj dane wybranego ucznia", "Edytujdanewybranegoucznia1",
+               &MainWindow::EdytujDaneUczniaToolButtonClick);
+    addCommand(uczniowie, "Usuń wybranego ucznia", "Usuwybranegoucznia1", &MainWindow::UsunUczniaToolButtonClick);
+
+    QMenu* swiadectwa = bar->addMenu("Świadectwa");
+    swiadectwa->setObjectName("wiadectwa1");
+    addCommand(swiadectwa, "Edytuj wybrane świadectwo / dokument", "Edytujwybranewiadectwo1",
+               &MainWindow::EdytujSwiadectwoToolButtonClick);
+    addCommand(swiadectwa, "Drukuj wybrane świadectwo", "Drukujwybranewiadectwo1", &MainWindow::DrukujToolButtonClick);
+
+    QMenu* ustawienia = bar->addMenu("Ustawienia");
+    ustawienia->setObjectName("Ustawienia1");
+    addCommand(ustawienia, "Formatowanie podstawowe ( tylko zmienne )", "Formatowaniewiadectwapodstawowe1",
+               &MainWindow::Formatowaniewiadectwapodstawowe1Click);
+    addCommand(ustawienia, "Formatowanie zaawansowane ( wszystkie obiekty )", "Ustawieniaczcionki1",
+               &MainWindow::Ustawieniaczcionki1Click);
+
+    QMenu* pomoc = bar->addMenu("Pomoc");
+    pomoc->setObjectName("Pomoc1");
+    addCommand(pomoc, "O programie", "Oprogramie1", &MainWindow::Oprogramie1Click);
+    addCommand(pomoc, "Sprawdź czy jest nowa wersja", "Sprawdczyjestnowawersja1",
+               &MainWindow::Sprawdczyjestnowawersja1Click);
+    pomoc->addSeparator();
+    addCommand(pomoc, "Instrukcja obsługi", "Instrukcjaobsugi1", &MainWindow::Instrukcjaobsugi1Click);
+    pomoc->addSeparator();
+    addCommand(pomoc, "Wyślij wiadomość", "Wylijwiadomo1", &MainWindow::KontaktButtonClick);
+    pomoc->addSeparator();
+    addCommand(pomoc, "Logi programu", "Logiprogramu1", &MainWindow::Logiprogramu1Click);
+}
+
+void MainWindow::addToolButton(const QString& objectName, const QString& hint, const QString& iconName,
+                               void (MainWindow::*slot)())
+{
+    auto* button = new QToolButton(m_toolBar);
+    button->setObjectName(objectName);
+    button->setIcon(toolbarIcon(iconName));
+    button->setIconSize(QSize(32, 32));
+    button->setFixedSize(41, 39);
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this, slot);
+    m_toolBar->addWidget(button);
+    m_toolBar->addSeparator();
+}
+
+void MainWindow::buildToolBar()
+{
+    m_toolBar = new QToolBar("Pasek narzędzi", this);
+    m_toolBar->setObjectName("ToolBar1");
+    m_toolBar->setMovable(false);
+    m_toolBar->setIconSize(QSize(32, 32));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    addToolButton("NowyPlikToolButton", "Nowy plik świadectw", "new", &MainWindow::NowyPlikToolButtonClick);
+    addToolButton("OtworzPlikToolButton", "Otwórz plik z świadectwami", "open", &MainWindow::OtworzPlikToolButtonClick);
+    addToolButton("SaveButton", "Zapisz", "save", &MainWindow::Zapisz1Click);
+    addToolButton("ToolButton11", "Szablon danych szkoły", "school", &MainWindow::Szablondanychszkoy1Click);
+    addToolButton("DodajUczniaToolButton", "Dodaj nowego ucznia", "addStudent", &MainWindow::DodajUczniaToolButtonClick);
+    addToolButton("EdytujDaneUczniaToolButton", "Edytuj dane wybranego ucznia", "editStudent",
+                  &MainWindow::EdytujDaneUczniaToolButtonClick);
+    addToolButton("UsunUczniaToolButton", "Usuń dane wybranego ucznia", "deleteStudent",
+                  &MainWindow::UsunUczniaToolButtonClick);
+    addToolButton("EdytujSwiadectwoToolButton", "Edytuj wybrane świadectwo / dokument", "editDocument",
+                  &MainWindow::EdytujSwiadectwoToolButtonClick);
+    addToolButton("DrukujToolButton", "Drukuj świadectwo / dokument", "print", &MainWindow::DrukujToolButtonClick);
+    addToolButton("PomocToolButton", "Pomoc", "help", &MainWindow::Instrukcjaobsugi1Click);
+    addToolButton("KontaktButton", "Wyślij wiadomość", "contact", &MainWindow::KontaktButtonClick);
+
+    m_wykreskujPuste = new QCheckBox("Wykreskuj puste pola", m_toolBar);
+    m_wykreskujPuste->setObjectName("WykreskujPusteCheckBox");
+    m_wykreskujPuste->setChecked(true);
+    // clicked() fires for the user's clicks only; setOption() runs the handler for the program's changes.
+    connect(m_wykreskujPuste, &QCheckBox::clicked, this, &MainWindow::WykreskujPusteCheckBoxClick);
+    m_toolBar->addWidget(m_wykreskujPuste);
+    m_toolBar->addSeparator();
+
+    m_printNoDots = new QCheckBox("Druk bez kropek", m_toolBar);
+    m_printNoDots->setObjectName("PrintNoDotsCheckBox");
+    m_printNoDots->setChecked(false);
+    connect(m_printNoDots, &QCheckBox::clicked, this, &MainWindow::PrintNoDotsCheckBoxClick);
+    m_toolBar->addWidget(m_printNoDots);
+
+    // Qt's button for toolbar items that do not fit has no name of its own.
+    if (auto* more = m_toolBar->findChild<QToolButton*>("qt_toolbar_ext_button"))
+        more->setAccessibleName("Więcej przycisków");
+}
+
+void MainWindow::buildCentralArea()
+{
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The path of the open file stands right under the toolbar.
+    m_statusBar = new QStatusBar(central);
+    m_statusBar->setObjectName("StatusBar");
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setAccessibleName("Plik");
+    column->addWidget(m_statusBar);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    column->addLayout(row, 1);
+
+    m_tree = new QTreeWidget(central);
+    m_tree->setObjectName("TreeView");
+    m_tree->setAccessibleName("Uczniowie i dokumenty");
+    m_tree->setFixedWidth(217);
+    m_tree->setIndentation(19);
+    m_tree->setHeaderHidden(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this] { TreeViewClick(); });
+    row->addWidget(m_tree);
+
+    m_treePopup = new QMenu(this);
+    m_treePopup->setObjectName("TreeViewPopupMenu");
+    m_popupAdd = addCommand(m_treePopup, "Dodaj ucznia", "DodajUcznia1", &MainWindow::DodajUczniaToolButtonClick);
+    m_popupEditStudent =
+        addCommand(m_treePopup, "Edytuj dane ucznia", "EdytujDaneUcznia1", &MainWindow::EdytujDaneUczniaToolButtonClick);
+    m_popupDeleteStudent =
+        addCommand(m_treePopup, "Usuń dane ucznia", "UsunDaneUcznia1", &MainWindow::UsunUczniaToolButtonClick);
+    m_treePopup->addSeparator();
+    m_popupEditDocument = addCommand(m_treePopup, "Edytuj wybrane świadectwo", "EdytujWybraneSwiadectwo1",
+                                     &MainWindow::EdytujSwiadectwoToolButtonClick);
+    m_treePopup->addSeparator();
+    m_popupPrint =
+        addCommand(m_treePopup, "Drukuj wybrane świadectwo", "DrukujWybraneSwiadectwo1", &MainWindow::DrukujToolButtonClick);
+    connect(m_tree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_treePopup->popup(m_tree->viewport()->mapToGlobal(pos)); });
+
+    m_pageControl = new QTabWidget(central);
+    m_pageControl->setObjectName("PageControl");
+    auto makePage = [this](const QString& name, const QString& title, QScrollArea*& scroll, QLabel*& image,
+                           const QString& scrollName, const QString& imageName) {
+        scroll = new QScrollArea;
+        scroll->setObjectName(scrollName);
+        scroll->setAccessibleName(title);
+        scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        scroll->setBackgroundRole(QPalette::Dark);
+        image = new QLabel;
+        image->setObjectName(imageName);
+        image->setAccessibleName("Podgląd: " + title);
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        scroll->setWidget(image);
+        scroll->setWidgetResizable(false);
+        scroll->viewport()->installEventFilter(this);
+        QWidget* page = scroll;
+        page->setObjectName(name);
+        m_pageControl->addTab(page, title);
+        return page;
+    };
+    m_tabSheet1 = makePage("TabSheet1", "Strona 1", m_scroll1, m_image1, "ScrollBox1", "Image1");
+    m_tabSheet2 = makePage("TabSheet2", "Strona 2", m_scroll2, m_image2, "ScrollBox2", "Image2");
+    // The object names of the scroll boxes stay the control names; the tab page is the scroll box.
+    m_scroll1->setObjectName("ScrollBox1");
+    m_scroll2->setObjectName("ScrollBox2");
+    row->addWidget(m_pageControl, 1);
+
+    setCentralWidget(central);
+}
+
+void MainWindow::vFunUstawTytulOkna() { setWindowTitle(strFunTytulOkna()); }
+
+void MainWindow::setOption(QCheckBox* box, bool checked, void (MainWindow::*handler)())
+{
+    if (box->isChecked() == checked)
+        return;
+    box->setChecked(checked);
+    (this->*handler)();
+}
+
+void MainWindow::vFunInicjalizujProgram()
+{
+    if (!bFunSprawdzPlikiKatalogi()) {
+        m_state.MustClose = true;
+        close();
+        return;
+    }
+    vFunSprawdzZmanePlikowKatalogow();
+    vFunUstawTytulOkna();
+
+    const QString kropki = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki);
+    setOption(m_printNoDots, !(kropki == "TRUE" || kropki.isEmpty()), &MainWindow::PrintNoDotsCheckBoxClick);
+
+    m_state.Page1Picture = QPicture();
+    m_state.Page2Picture = QPicture();
+    m_state.MustClose = false;
+    m_state.UnsavedChanges = false;
+    vFunUstawMenuPodreczne();
+    bFunUsunKopieRobocza();
+
+    // Any value but "TRUE" unchecks the box, and its handler then writes the key.
+    setOption(m_wykreskujPuste, strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) == "TRUE",
+              &MainWindow::WykreskujPusteCheckBoxClick);
+}
+
+void MainWindow::openCommandLineFile(const QString& tail)
+{
+    if (tail.size() <= 5)
+        return;
+    if (!platform::fileExists(tail)) {
+        setCurrentFile(QString());
+        return;
+    }
+    // Opening certificate files arrives with the record commands.
+    setCurrentFile(QString());
+}
+
+void MainWindow::setCurrentFile(const QString& path)
+{
+    m_state.CurrentFile = path;
+    m_statusBar->showMessage(path);
+    m_statusBar->repaint();
+}
+
+QString MainWindow::strFunWybranyUczen() const
+{
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item || !item->isSelected())
+        return {};
+    return item->parent() ? item->parent()->text(0) : item->text(0);
+}
+
+QString MainWindow::strFunWybraneSwiadectwo() const
+{
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item || !item->isSelected() || !item->parent())
+        return {};
+    return item->text(0);
+}
+
+void MainWindow::vFunUstawMenuPodreczne()
+{
+    const bool student = !strFunWybranyUczen().isEmpty();
+    const bool document = !strFunWybraneSwiadectwo().isEmpty();
+    m_popupAdd->setEnabled(true);
+    m_popupEditStudent->setEnabled(student);
+    m_popupDeleteStudent->setEnabled(student);
+    m_popupEditDocument->setEnabled(document);
+    m_popupPrint->setEnabled(document);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_state.MustClose) {
+        event->accept();
+        return;
+    }
+    if (m_state.UnsavedChanges
+        && platform::messages().show("Czy chcesz zapisać zmiany ?", QString(), platform::Icon::None,
+                                     platform::Buttons::YesNo)
+               == platform::Answer::Yes)
+        Zapisz1Click();
+    if (platform::messages().question("Czy na pewno chcesz zakończyć pracę ?", "Koniec"))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::Koniec1Click()
+{
+    m_state.MustClose = false;
+    close();
+}
+
+void MainWindow::FormMouseWheel(int delta)
+{
+    for (QScrollArea* box : {m_scroll1, m_scroll2}) {
+        QScrollBar* bar = box->verticalScrollBar();
+        bar->setValue(bar->value() - delta);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const bool overPreview = watched == m_scroll1->viewport() || watched == m_scroll2->viewport();
+        // An unhandled wheel event travels up to the parents: count it once, where the pointer is.
+        if (widget->window() == this
+            && (overPreview || widget == QApplication::widgetAt(wheel->globalPosition().toPoint()))) {
+            FormMouseWheel(wheel->angleDelta().y());
+            // Over the preview both pages have moved; the box itself must not scroll again.
+            if (overPreview)
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::WykreskujPusteCheckBoxClick()
+{
+    m_state.WykreskujPuste = m_wykreskujPuste->isChecked();
+    bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, m_state.WykreskujPuste ? "TRUE" : "FALSE");
+    TreeViewClick();
+}
+
+void MainWindow::PrintNoDotsCheckBoxClick()
+{
+    m_state.PrintNoDots = m_printNoDots->isChecked();
+    TreeViewClick();
+    bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, m_state.PrintNoDots ? "FALSE" : "TRUE");
+}
+
+void MainWindow::TreeViewClick()
+{
+    // Reading the record and drawing the document arrive with the records and rendering.
+    vFunUstawMenuPodreczne();
+}
+
+void MainWindow::Logiprogramu1Click() { m_logWindow->exec(); }
+
+// Commands whose windows arrive with later work.
+void MainWindow::NowyPlikToolButtonClick() {}
+void MainWindow::OtworzPlikToolButtonClick() {}
+void MainWindow::Zapisz1Click() {}
+void MainWindow::Zapiszjako1Click() {}
+void MainWindow::Szablondanychszkoy1Click() {}
+void MainWindow::DodajUczniaToolButtonClick() {}
+void MainWindow::EdytujDaneUczniaToolButtonClick() {}
+void MainWindow::UsunUczniaToolButtonClick() {}
+void MainWindow::EdytujSwiadectwoToolButtonClick() {}
+void MainWindow::DrukujToolButtonClick() {}
+void MainWindow::Formatowaniewiadectwapodstawowe1Click() {}
+void MainWindow::Ustawieniaczcionki1Click() {}
+void MainWindow::Oprogramie1Click() {}
+void MainWindow::Sprawdczyjestnowawersja1Click() {}
+void MainWindow::Instrukcjaobsugi1Click() {}
+void MainWindow::KontaktButtonClick() {}

@@ -1,0 +1,112 @@
+#pragma once
+#include "shell/ProgramState.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class LogWindow;
+class AboutDialog;
+
+// The main window: toolbar, status bar with the current file, the document tree and the
+// two-page preview. Every command starts here; the window owns the program-wide state.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    ProgramState& state() { return m_state; }
+
+    // The main initialisation, run once before the window is shown.
+    void vFunInicjalizujProgram();
+    void vFunUstawTytulOkna();
+    // Opens the file named on the command line (the whole tail, joined with blanks).
+    void openCommandLineFile(const QString& tail);
+
+    // Status bar text = path of the current file.
+    void setCurrentFile(const QString& path);
+
+    // The tree's pop-up entries follow the selection.
+    void vFunUstawMenuPodreczne();
+    QString strFunWybranyUczen() const;
+    QString strFunWybraneSwiadectwo() const;
+
+    QTreeWidget* tree() const { return m_tree; }
+    QTabWidget* pageControl() const { return m_pageControl; }
+    QScrollArea* scrollBox(int page) const { return page == 1 ? m_scroll1 : m_scroll2; }
+    QLabel* image(int page) const { return page == 1 ? m_image1 : m_image2; }
+    QCheckBox* wykreskujPusteCheckBox() const { return m_wykreskujPuste; }
+    QCheckBox* printNoDotsCheckBox() const { return m_printNoDots; }
+    QMenu* treePopupMenu() const { return m_treePopup; }
+
+public slots:
+    void NowyPlikToolButtonClick();
+    void OtworzPlikToolButtonClick();
+    void Zapisz1Click();
+    void Zapiszjako1Click();
+    void Szablondanychszkoy1Click();
+    void Koniec1Click();
+    void DodajUczniaToolButtonClick();
+    void EdytujDaneUczniaToolButtonClick();
+    void UsunUczniaToolButtonClick();
+    void EdytujSwiadectwoToolButtonClick();
+    void DrukujToolButtonClick();
+    void Formatowaniewiadectwapodstawowe1Click();
+    void Ustawieniaczcionki1Click();
+    void Oprogramie1Click();
+    void Sprawdczyjestnowawersja1Click();
+    void Instrukcjaobsugi1Click();
+    void KontaktButtonClick();
+    void Logiprogramu1Click();
+    void WykreskujPusteCheckBoxClick();
+    void PrintNoDotsCheckBoxClick();
+    void TreeViewClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildCentralArea();
+    QAction* addCommand(QMenu* menu, const QString& text, const char* objectName, void (MainWindow::*slot)());
+    void addToolButton(const QString& objectName, const QString& hint, const QString& iconName,
+                       void (MainWindow::*slot)());
+    // Sets a box without the user clicking it, running its handler as a click would.
+    void setOption(QCheckBox* box, bool checked, void (MainWindow::*handler)());
+    void FormMouseWheel(int delta);
+
+    ProgramState m_state;
+    QToolBar* m_toolBar = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    QMenu* m_treePopup = nullptr;
+    QAction* m_popupAdd = nullptr;
+    QAction* m_popupEditStudent = nullptr;
+    QAction* m_popupDeleteStudent = nullptr;
+    QAction* m_popupEditDocument = nullptr;
+    QAction* m_popupPrint = nullptr;
+    QTabWidget* m_pageControl = nullptr;
+    QWidget* m_tabSheet1 = nullptr;
+    QWidget* m_tabSheet2 = nullptr;
+    QScrollArea* m_scroll1 = nullptr;
+    QScrollArea* m_scroll2 = nullptr;
+    QLabel* m_image1 = nullptr;
+    QLabel* m_image2 = nullptr;
+    QCheckBox* m_wykreskujPuste = nullptr;
+    QCheckBox* m_printNoDots = nullptr;
+    LogWindow* m_logWindow = nullptr;
+    AboutDialog* m_aboutDialog = nullptr;
+};

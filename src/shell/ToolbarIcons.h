@@ -1,0 +1,8 @@
+#pragma once
+#include <QIcon>
+#include <QString>
+
+// The program's own 32 x 32 toolbar pictures, drawn in code so no binary files ship:
+// "new", "open", "save", "school", "addStudent", "editStudent", "deleteStudent",
+// "editDocument", "print", "help", "contact", "program".
+QIcon toolbarIcon(const QString& name);

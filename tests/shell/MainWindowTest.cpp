@@ -1,0 +1,306 @@
+#include "TestEnvironment.h"
+
+#include "platform/InstanceLock.h"
+#include "shell/LogWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace testenv;
+
+namespace {
+QStringList entries(const QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("—") : a->text());
+    return out;
+}
+
+QString settings() { return QString::fromLatin1(readFile(mainDataDir() + "/ustawienia.set")); }
+
+void setSettings(const QString& text) { writeFile(mainDataDir() + "/ustawienia.set", cp1250Lines(text)); }
+} // namespace
+
+TEST(MainWindow, MenusToolbarAndTabsAreAsTabled)
+{
+    provisionDataFolder();
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    EXPECT_EQ(w.windowTitle(), "Drukowanie świadectw - Szkoła Telmora, wersja: 1.2.0");
+
+    QMap<QString, QStringList> menus;
+    for (QAction* a : w.menuBar()->actions())
+        menus[a->text()] = entries(a->menu());
+    EXPECT_EQ(w.menuBar()->actions().size(), 5);
+    EXPECT_EQ(menus["Plik"], (QStringList{"Nowy plik", "Otwórz plik", "—", "Zapisz", "Zapisz jako", "—",
+                                          "Szablon danych szkoły", "—", "Koniec"}));
+    EXPECT_EQ(menus["Uczniowie"],
+              (QStringList{"Dodaj nowego ucznia", "Edytuj dane wybranego ucznia", "Usuń wybranego ucznia"}));
+    EXPECT_EQ(menus["Świadectwa"],
+              (QStringList{"Edytuj wybrane świadectwo / dokument", "Drukuj wybrane świadectwo"}));
+    EXPECT_EQ(menus["Ustawienia"], (QStringList{"Formatowanie podstawowe ( tylko zmienne )",
+                                                "Formatowanie zaawansowane ( wszystkie obiekty )"}));
+    EXPECT_EQ(menus["Pomoc"], (QStringList{"O programie", "Sprawdź czy jest nowa wersja", "—", "Instrukcja obsługi",
+                                           "—", "Wyślij wiadomość", "—", "Logi programu"}));
+    EXPECT_EQ(entries(w.treePopupMenu()),
+              (QStringList{"Dodaj ucznia", "Edytuj dane ucznia", "Usuń dane ucznia", "—", "Edytuj wybrane świadectwo",
+                           "—", "Drukuj wybrane świadectwo"}));
+
+    const QList<QPair<QString, QString>> buttons = {
+        {"NowyPlikToolButton", "Nowy plik świadectw"},
+        {"OtworzPlikToolButton", "Otwórz plik z świadectwami"},
+        {"SaveButton", "Zapisz"},
+        {"ToolButton11", "Szablon danych szkoły"},
+        {"DodajUczniaToolButton", "Dodaj nowego ucznia"},
+        {"EdytujDaneUczniaToolButton", "Edytuj dane wybranego ucznia"},
+        {"UsunUczniaToolButton", "Usuń dane wybranego ucznia"},
+        {"EdytujSwiadectwoToolButton", "Edytuj wybrane świadectwo / dokument"},
+        {"DrukujToolButton", "Drukuj świadectwo / dokument"},
+        {"PomocToolButton", "Pomoc"},
+        {"KontaktButton", "Wyślij wiadomość"},
+    };
+    QList<QToolButton*> found = w.findChildren<QToolButton*>(QString(), Qt::FindChildrenRecursively);
+    QStringList order;
+    for (QToolButton* b : found)
+        if (!b->objectName().isEmpty() && b->objectName() != "qt_toolbar_ext_button")
+            order << b->objectName();
+    QStringList expectedOrder;
+    for (const auto& [name, hint] : buttons) {
+        expectedOrder << name;
+        auto* b = w.findChild<QToolButton*>(name);
+        ASSERT_TRUE(b) << qPrintable(name);
+        EXPECT_EQ(b->toolTip(), hint);
+        EXPECT_EQ(b->accessibleName(), hint);
+        EXPECT_EQ(b->iconSize(), QSize(32, 32));
+        EXPECT_FALSE(b->icon().isNull());
+    }
+    EXPECT_EQ(order, expectedOrder);
+    EXPECT_EQ(w.wykreskujPusteCheckBox()->text(), "Wykreskuj puste pola");
+    EXPECT_EQ(w.printNoDotsCheckBox()->text(), "Druk bez kropek");
+
+    EXPECT_EQ(w.tree()->width(), 217);
+    EXPECT_EQ(w.tree()->indentation(), 19);
+    EXPECT_EQ(w.pageControl()->count(), 2);
+    EXPECT_EQ(w.pageControl()->tabText(0), "Strona 1");
+    EXPECT_EQ(w.pageControl()->tabText(1), "Strona 2");
+    for (const char* name : {"TreeView", "StatusBar", "PageControl", "ScrollBox1", "ScrollBox2", "Image1", "Image2",
+                             "TreeViewPopupMenu", "ToolBar1"})
+        EXPECT_TRUE(w.findChild<QObject*>(name)) << name;
+}
+
+TEST(MainWindow, StartOptionsFollowSettingsAndAreWrittenBack)
+{
+    struct Case {
+        const char* settings;
+        bool wykreskuj;
+        bool noDots;
+        const char* writtenWykreskuj; // the value of the key after start-up
+    } cases[] = {
+        {"<WYKRESKUJ PUSTE>TRUE\n<DRUKUJ KROPKI>TRUE\n", true, false, "TRUE"},
+        {"# nothing\n", false, false, "FALSE"},
+        {"<WYKRESKUJ PUSTE>tak\n<DRUKUJ KROPKI>FALSE\n", false, true, "FALSE"},
+        {"<DRUKUJ KROPKI>\n", false, false, "FALSE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        provisionDataFolder();
+        setSettings(c.settings);
+        MainWindow w;
+        w.vFunInicjalizujProgram();
+        EXPECT_EQ(w.wykreskujPusteCheckBox()->isChecked(), c.wykreskuj);
+        EXPECT_EQ(w.printNoDotsCheckBox()->isChecked(), c.noDots);
+        EXPECT_EQ(w.state().WykreskujPuste, c.wykreskuj);
+        EXPECT_EQ(w.state().PrintNoDots, c.noDots);
+        EXPECT_TRUE(settings().contains(QStringLiteral("<WYKRESKUJ PUSTE>") + c.writtenWykreskuj + "\r\n"))
+            << qPrintable(settings());
+        EXPECT_FALSE(w.state().UnsavedChanges);
+        EXPECT_FALSE(w.state().MustClose);
+    }
+}
+
+TEST(MainWindow, TogglingAnOptionRewritesSettingsKeepingUnknownLines)
+{
+    provisionDataFolder();
+    setSettings("; moje\n<WYKRESKUJ PUSTE>TRUE\n<DRUKUJ KROPKI>TRUE\n");
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    QTest::mouseClick(w.wykreskujPusteCheckBox(), Qt::LeftButton);
+    QTest::mouseClick(w.printNoDotsCheckBox(), Qt::LeftButton);
+    EXPECT_EQ(settings(), "; moje\r\n<WYKRESKUJ PUSTE>FALSE\r\n<DRUKUJ KROPKI>FALSE\r\n");
+}
+
+TEST(MainWindow, MissingProvisioningListEndsWithoutPrompts)
+{
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    EXPECT_TRUE(w.state().MustClose);
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_TRUE(messages().shown().first().text.startsWith("Funkcja: bFunSprawdzPlikiKatalogi()"));
+}
+
+TEST(MainWindow, OldWorkingCopyIsDeletedAtStart)
+{
+    provisionDataFolder();
+    writeFile(mainDataDir() + "/data_temp.tmp", "old");
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    EXPECT_FALSE(QFile::exists(mainDataDir() + "/data_temp.tmp"));
+}
+
+TEST(MainWindow, ClosePromptsAskToSaveThenToEnd)
+{
+    provisionDataFolder();
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    w.show();
+
+    // Unsaved: save question (no caption, no icon), then the end question; No keeps running.
+    w.state().UnsavedChanges = true;
+    messages().setNextAnswer(platform::Answer::Yes);
+    messages().setNextAnswer(platform::Answer::No);
+    w.Koniec1Click();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(messages().shown().size(), 2);
+    EXPECT_EQ(messages().shown()[0].text, "Czy chcesz zapisać zmiany ?");
+    EXPECT_EQ(messages().shown()[0].caption, "");
+    EXPECT_EQ(messages().shown()[0].icon, platform::Icon::None);
+    EXPECT_EQ(messages().shown()[1].text, "Czy na pewno chcesz zakończyć pracę ?");
+    EXPECT_EQ(messages().shown()[1].caption, "Koniec");
+    EXPECT_EQ(messages().shown()[1].icon, platform::Icon::Question);
+
+    messages().clear();
+    w.state().UnsavedChanges = false;
+    messages().setNextAnswer(platform::Answer::Yes);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(messages().texts(), QStringList{"Czy na pewno chcesz zakończyć pracę ?"});
+
+    // MustClose skips both questions.
+    messages().clear();
+    w.show();
+    w.state().MustClose = true;
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
+
+TEST(MainWindow, PopupEntriesFollowTheSelection)
+{
+    provisionDataFolder();
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    auto enabled = [&] {
+        QList<bool> out;
+        for (QAction* a : w.treePopupMenu()->actions())
+            if (!a->isSeparator())
+                out << a->isEnabled();
+        return out;
+    };
+    EXPECT_EQ(enabled(), (QList<bool>{true, false, false, false, false}));
+
+    auto* student = new QTreeWidgetItem(w.tree(), QStringList{"KOWALSKI JAN"});
+    auto* doc = new QTreeWidgetItem(student, QStringList{"MEN-I/33/2 ukończenie szkoły"});
+    auto* blank = new QTreeWidgetItem(student, QStringList{""});
+    w.tree()->setCurrentItem(doc);
+    w.TreeViewClick();
+    EXPECT_EQ(w.strFunWybranyUczen(), "KOWALSKI JAN");
+    EXPECT_EQ(w.strFunWybraneSwiadectwo(), "MEN-I/33/2 ukończenie szkoły");
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, true, true}));
+    w.tree()->setCurrentItem(blank);
+    w.TreeViewClick();
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, false}));
+    w.tree()->setCurrentItem(student);
+    w.TreeViewClick();
+    EXPECT_EQ(w.strFunWybraneSwiadectwo(), "");
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, false}));
+}
+
+TEST(MainWindow, OneWheelNotchScrollsBothPreviewPages)
+{
+    provisionDataFolder();
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    w.resize(1000, 700);
+    w.show();
+    QPixmap tall(900, 3000);
+    tall.fill(Qt::white);
+    for (int page : {1, 2}) {
+        w.image(page)->setPixmap(tall);
+        w.image(page)->adjustSize();
+    }
+    QCoreApplication::processEvents();
+    QWidget* viewport = w.scrollBox(1)->viewport();
+    const QPointF pos(50, 50);
+    QWheelEvent down(pos, viewport->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &down);
+    EXPECT_EQ(w.scrollBox(1)->verticalScrollBar()->value(), 120);
+    EXPECT_EQ(w.scrollBox(2)->verticalScrollBar()->value(), 120);
+}
+
+TEST(LogWindow, ShowsTheWholeLogAfreshEachTime)
+{
+    provisionDataFolder();
+    LogWindow logs;
+    QTimer::singleShot(0, &logs, &QDialog::accept);
+    logs.exec();
+    EXPECT_EQ(logs.richEdit()->toPlainText(), "");
+    EXPECT_EQ(logs.windowTitle(), "Logi programu");
+
+    writeFile(mainDataDir() + "/logi.txt", cp1250Lines("Data: 2013.03.07, Czas: 09:05:03\nBłąd\n-----\n"));
+    QTimer::singleShot(0, &logs, &QDialog::accept);
+    logs.exec();
+    EXPECT_EQ(logs.richEdit()->toPlainText(), "Data: 2013.03.07, Czas: 09:05:03\nBłąd\n-----");
+}
+
+TEST(SingleInstance, SecondCopyIsToldAndAKilledCopyNeverBlocks)
+{
+    platform::InstanceLock mine("ZELVOR-TELMORA");
+    EXPECT_FALSE(bFunProgramJuzUruchomiony(mine));
+    EXPECT_TRUE(messages().shown().isEmpty());
+
+    platform::InstanceLock other("ZELVOR-TELMORA");
+    EXPECT_TRUE(bFunProgramJuzUruchomiony(other));
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown().first().text, "Ten program jest już uruchomiony.");
+    EXPECT_EQ(messages().shown().first().caption, "Kopia");
+    EXPECT_EQ(messages().shown().first().icon, platform::Icon::Error);
+}
+
+TEST(SingleInstance, ProgramKilledWithSigkillReleasesTheLock)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(TELMORA_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted());
+    // Wait until the program holds its lock.
+    bool held = false;
+    for (int i = 0; i < 200 && !held; ++i) {
+        platform::InstanceLock probe("ZELVOR-TELMORA");
+        held = !probe.tryAcquire();
+        if (!held)
+            QTest::qWait(50);
+    }
+    ASSERT_TRUE(held);
+    program.kill();
+    program.waitForFinished();
+    platform::InstanceLock next("ZELVOR-TELMORA");
+    EXPECT_TRUE(next.tryAcquire());
+}
