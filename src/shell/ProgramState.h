@@ -1,4 +1,6 @@
 #pragma once
+#include "formatting/FormattingRecord.h"
+
 #include <QPicture>
 #include <QString>
 #include <functional>
@@ -22,6 +24,12 @@ struct ProgramState {
     // The pages of the last composition.
     QPicture Page1Picture;
     QPicture Page2Picture;
+
+    // The current formatting record: the parser fills it, the primitives draw from it.
+    TRekordKalibracji RekordKalibracji;
+    // While formatting: the name of the object selected in the formatting dialog
+    // (the text of its VariableComboBox); that object is outlined in red.
+    QString FormattingSelection;
 
     // The path of the open certificate file (shown in the status bar), or empty.
     QString CurrentFile;
