@@ -352,6 +352,10 @@ void MainWindow::FormMouseWheel(int delta)
 {
     for (QScrollArea* box : {m_scroll1, m_scroll2}) {
         QScrollBar* bar = box->verticalScrollBar();
+        // The page on the hidden tab has not been told its picture's size yet: give its
+        // scroll bar the range it will have, so both pages move together.
+        if (!box->isVisible())
+            bar->setRange(0, qMax(0, box->widget()->height() - m_scroll1->viewport()->height()));
         bar->setValue(bar->value() - delta);
     }
 }

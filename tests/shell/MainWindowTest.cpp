@@ -74,10 +74,9 @@ TEST(MainWindow, MenusToolbarAndTabsAreAsTabled)
         {"PomocToolButton", "Pomoc"},
         {"KontaktButton", "Wyślij wiadomość"},
     };
-    QList<QToolButton*> found = w.findChildren<QToolButton*>(QString(), Qt::FindChildrenRecursively);
     QStringList order;
-    for (QToolButton* b : found)
-        if (!b->objectName().isEmpty() && b->objectName() != "qt_toolbar_ext_button")
+    for (QToolButton* b : w.findChild<QWidget*>("ToolBar1")->findChildren<QToolButton*>())
+        if (!b->objectName().startsWith("qt_"))
             order << b->objectName();
     QStringList expectedOrder;
     for (const auto& [name, hint] : buttons) {
@@ -251,6 +250,9 @@ TEST(MainWindow, OneWheelNotchScrollsBothPreviewPages)
     QApplication::sendEvent(viewport, &down);
     EXPECT_EQ(w.scrollBox(1)->verticalScrollBar()->value(), 120);
     EXPECT_EQ(w.scrollBox(2)->verticalScrollBar()->value(), 120);
+    w.pageControl()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.scrollBox(2)->verticalScrollBar()->value(), 120);
 }
 
 TEST(LogWindow, ShowsTheWholeLogAfreshEachTime)
@@ -290,15 +292,14 @@ TEST(SingleInstance, ProgramKilledWithSigkillReleasesTheLock)
     program.setProcessEnvironment(env);
     program.start(TELMORA_PROGRAM, {});
     ASSERT_TRUE(program.waitForStarted());
-    // Wait until the program holds its lock.
-    bool held = false;
-    for (int i = 0; i < 200 && !held; ++i) {
+    // The program takes its lock before it provisions the data folder; probing earlier
+    // could take the lock from under it.
+    for (int i = 0; i < 400 && !QFile::exists(mainDataDir() + "/ustawienia.set"); ++i)
+        QTest::qWait(50);
+    {
         platform::InstanceLock probe("ZELVOR-TELMORA");
-        held = !probe.tryAcquire();
-        if (!held)
-            QTest::qWait(50);
+        ASSERT_FALSE(probe.tryAcquire());
     }
-    ASSERT_TRUE(held);
     program.kill();
     program.waitForFinished();
     platform::InstanceLock next("ZELVOR-TELMORA");

@@ -75,6 +75,7 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
         g_dir = std::make_unique<QTemporaryDir>();
         QDir().mkpath(dataHome());
         QDir().mkpath(root() + "/run");
+        QFile::setPermissions(root() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(installDir());
         qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", (root() + "/run").toLocal8Bit());
