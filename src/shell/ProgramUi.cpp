@@ -4,27 +4,13 @@
 #include "platform/MessageDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
+#include "shell/Translations.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
-#include <QTranslator>
 
 namespace {
-// Qt's own buttons and dialogs ("Tak", "Nie", "Anuluj") in Polish.
-void loadPolishTranslations(QApplication& app)
-{
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_pl", "qt_pl"}) {
-        auto* t = new QTranslator(&app);
-        if (t->load(name, dir))
-            app.installTranslator(t);
-        else
-            delete t;
-    }
-}
-
 // The command line carries at most a path; the system has split it at blanks, so the
 // pieces are joined again to give the whole tail.
 QString commandLineTail(int argc, char** argv)
@@ -40,10 +26,10 @@ int runProgram(int argc, char** argv)
 {
     platform::InstanceLock lock(QStringLiteral("ZELVOR-TELMORA"));
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Zelvor - Szkoła Telmora");
-    QApplication::setApplicationDisplayName("Zelvor - Szkoła Telmora");
+    // The program title, as the task bar names the program.
+    QApplication::setApplicationName(kTytulProgramu);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    loadPolishTranslations(app);
+    loadPolishQtTranslations();
     platform::MessageDialog dialogs;
     platform::setMessages(&dialogs);
     // Before any window of ours exists.

@@ -4,6 +4,7 @@
 #include "shell/LogWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
+#include "shell/Translations.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -304,4 +305,12 @@ TEST(SingleInstance, ProgramKilledWithSigkillReleasesTheLock)
     program.waitForFinished();
     platform::InstanceLock next("ZELVOR-TELMORA");
     EXPECT_TRUE(next.tryAcquire());
+}
+
+TEST(Translations, QtStandardButtonsSpeakPolish)
+{
+    ASSERT_TRUE(loadPolishQtTranslations());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Tak");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), "&Nie");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Anuluj");
 }
