@@ -1,0 +1,245 @@
+#include "PagePainter.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace layouts {
+
+bool onPage(const Record& record, const PaintOptions& options)
+{
+    if (!options.certificate)
+        return options.page == 1;
+    const bool second = record.name.contains(QLatin1String("STR2")) && !record.name.startsWith(QLatin1String("GRAFIKA: "));
+    return (options.page == 2) == second;
+}
+
+namespace {
+
+QFont recordFont(const Record& r)
+{
+    QFont f(r.font);
+    f.setPixelSize(pixelSize(r.size));
+    f.setBold(r.bold);
+    f.setItalic(r.italic);
+    f.setUnderline(r.underline);
+    f.setStrikeOut(r.strikeout);
+    return f;
+}
+
+void drawText(QPainter& p, const Record& r, const QString& text, bool outline)
+{
+    const QFont font = recordFont(r);
+    const QFontMetrics m(font);
+    const int top = r.y2 - (m.ascent() + m.descent()) - r.size / 4;
+    const QRect box(r.x1, top, r.x2 - r.x1, r.y2 - top);
+    if (outline) {
+        p.save();
+        p.setPen(QPen(QColor(150, 150, 220), 0));
+        p.drawRect(QRectF(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1));
+        p.restore();
+    }
+    if (text.isEmpty())
+        return;
+    int flags = Qt::AlignTop | Qt::TextShowMnemonic;
+    flags |= r.align == Left ? Qt::AlignLeft : r.align == Right ? Qt::AlignRight : Qt::AlignHCenter;
+    p.save();
+    p.setClipRect(box);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(box, flags, text);
+    p.restore();
+}
+
+void drawDots(QPainter& p, const Record& r)
+{
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPixelSize(pixelSize(14));
+    p.save();
+    p.setFont(f);
+    p.setPen(Qt::black);
+    const int baseline = r.y2 - 14 + QFontMetrics(f).ascent();
+    for (int x = r.x1; x < r.x2; x += 6)
+        p.drawText(QPointF(x, baseline), QStringLiteral("."));
+    p.restore();
+}
+
+void drawFrame(QPainter& p, const Record& r)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(r.x1, r.y1, r.x2 - r.x1 - 1, r.y2 - r.y1 - 1));
+    p.restore();
+}
+
+void drawStamp(QPainter& p, const Record& r, const PaintOptions& o)
+{
+    const QRectF box(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+    p.save();
+    if (!o.stamp.isNull()) {
+        // White paper shows through: multiply keeps what lies beneath, as ink on paper would.
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.drawImage(box, o.stamp);
+    } else {
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.drawEllipse(box.adjusted(2, 2, -2, -2));
+    }
+    p.restore();
+    Record text = r;
+    text.size = 12;
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPixelSize(pixelSize(12));
+    p.save();
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(box, Qt::AlignCenter, QStringLiteral("m.p."));
+    p.restore();
+}
+
+} // namespace
+
+void paintRecords(QPainter& p, const QList<Record>& records, const PaintOptions& o)
+{
+    for (const Record& r : records) {
+        if (!onPage(r, o))
+            continue;
+        const Kind kind = kindOf(r.name);
+        switch (kind) {
+        case Kind::Frame:
+            drawFrame(p, r);
+            break;
+        case Kind::Dots:
+            drawDots(p, r);
+            break;
+        case Kind::Graphic:
+            if (r.name.startsWith(QLatin1String("GRAFIKA: PIECZATKA"))) {
+                drawStamp(p, r, o);
+            } else if (r.name == QLatin1String("GRAFIKA: ORZELEK")) {
+                const QRectF box(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+                if (o.emblem) {
+                    p.save();
+                    p.setClipRect(box);
+                    o.emblem(p, box);
+                    p.restore();
+                } else {
+                    p.drawRect(box);
+                }
+            }
+            break;
+        case Kind::Caption:
+        case Kind::Value:
+        case Kind::MemoLine:
+            if (kind != Kind::Caption && o.constantsOnly)
+                break;
+            drawText(p, r, o.text ? o.text(r) : QString(), o.outlineBoxes);
+            break;
+        }
+    }
+}
+
+namespace {
+
+// Fine interlaced waves, the usual background of a security print.
+void paintGuilloche(QPainter& p, const QRectF& area, const QColor& colour, double spacing, double amplitude,
+                    double wavelength)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(colour, 0.7));
+    for (int family = 0; family < 2; ++family) {
+        const double phase0 = family * M_PI;
+        for (double y0 = area.top() - amplitude; y0 < area.bottom() + amplitude; y0 += spacing) {
+            QPainterPath path;
+            const double phase = phase0 + (y0 - area.top()) / spacing * 0.45;
+            for (double x = area.left(); x <= area.right() + 4; x += 4) {
+                const double y = y0 + amplitude * std::sin(2 * M_PI * (x - area.left()) / wavelength + phase)
+                                 + amplitude * 0.35 * std::sin(2 * M_PI * (x - area.left()) / (wavelength * 3.1));
+                if (x == area.left())
+                    path.moveTo(x, y);
+                else
+                    path.lineTo(x, y);
+            }
+            p.drawPath(path);
+        }
+    }
+    p.restore();
+}
+
+// A rosette of overlapping circles, faint in the middle of the certificate.
+void paintRosette(QPainter& p, const QPointF& centre, double radius, const QColor& colour)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(colour, 0.8));
+    p.setBrush(Qt::NoBrush);
+    const int petals = 36;
+    for (int i = 0; i < petals; ++i) {
+        const double a = 2 * M_PI * i / petals;
+        const QPointF c = centre + QPointF(std::cos(a), std::sin(a)) * radius * 0.5;
+        p.drawEllipse(c, radius * 0.5, radius * 0.5);
+    }
+    p.restore();
+}
+
+} // namespace
+
+void paintPaper(QPainter& p, Paper paper)
+{
+    const QRectF page(0, 0, kPageWidth, kPageHeight);
+    const bool certificate = paper == Paper::Certificate;
+    const QColor tint = certificate ? QColor(250, 252, 246) : QColor(253, 252, 248);
+    const QColor pattern = certificate ? QColor(214, 230, 212) : QColor(232, 228, 216);
+    p.fillRect(page, tint);
+    paintGuilloche(p, page, pattern, certificate ? 9 : 14, certificate ? 5 : 4, certificate ? 120 : 160);
+    if (certificate)
+        paintRosette(p, QPointF(kPageWidth / 2.0, kPageHeight / 2.0), 250, QColor(206, 224, 204));
+
+    // The printed border: two lines with a band of pattern between them on the certificate,
+    // a single rule on the grade sheets, 5 mm inside the page.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor ink = certificate ? QColor(96, 132, 100) : QColor(150, 140, 120);
+    const QRectF outer = page.adjusted(22, 22, -22, -22);
+    p.setBrush(Qt::NoBrush);
+    if (certificate) {
+        const QRectF inner = outer.adjusted(10, 10, -10, -10);
+        QPainterPath band;
+        band.addRect(outer);
+        band.addRect(inner);
+        p.save();
+        p.setClipPath(band, Qt::ReplaceClip);
+        paintGuilloche(p, outer, QColor(150, 184, 150), 3.5, 3, 24);
+        p.restore();
+        p.setPen(QPen(ink, 1.2));
+        p.drawRect(outer);
+        p.setPen(QPen(ink, 0.8));
+        p.drawRect(inner);
+    } else {
+        p.setPen(QPen(ink, 0.8));
+        p.drawRect(outer);
+    }
+    p.restore();
+}
+
+QImage stampPicture(int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double width = size / 120.0;
+    QPen pen(Qt::black, width);
+    pen.setDashPattern({6, 4});
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawEllipse(QRectF(width, width, size - 2 * width, size - 2 * width));
+    p.end();
+    return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+}
+
+} // namespace layouts
