@@ -1,0 +1,141 @@
+#include "rendering/Pictures.h"
+
+#include "shell/DataFolder.h"
+#include "shell/EventLog.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QSvgRenderer>
+#include <QtEndian>
+
+#include <emf2svg.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+// Larger files are no pictures of a blank; refusing them keeps memory bounded.
+constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
+
+const QString kCaption = QStringLiteral("Bład");
+
+// True for an existing regular file; otherwise code holds the reason.
+bool fileIsThere(const QString& path, int& code)
+{
+    struct stat st;
+    if (::stat(path.toLocal8Bit().constData(), &st) != 0) {
+        code = errno;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        code = EISDIR;
+        return false;
+    }
+    return true;
+}
+
+bool readWhole(const QString& path, QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPictureBytes)
+        return false;
+    bytes = f.readAll();
+    return true;
+}
+
+void reportMissing(const QString& path, int code)
+{
+    reportFailure("Plik nie istnieje\n" + path + "\nKod błędu: " + QString::number(code), kCaption);
+}
+
+quint32 u32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+
+// The record framing of an enhanced metafile: a header record with the signature, records
+// that tile the file exactly, and the end-of-file record. The converter is only given
+// files that pass, so a truncated or garbled file never reaches its parser.
+bool isWholeMetafile(const QByteArray& emf)
+{
+    constexpr quint32 kHeader = 1, kEof = 14, kSignature = 0x464D4520, kHeaderSize = 88;
+    const qsizetype length = emf.size();
+    if (length < qsizetype(kHeaderSize) + 20 || u32(emf, 0) != kHeader || u32(emf, 40) != kSignature)
+        return false;
+    const quint32 declared = u32(emf, 48);
+    if (declared > quint64(length) || declared < kHeaderSize)
+        return false;
+    qsizetype at = 0;
+    while (at + 8 <= qsizetype(declared)) {
+        const quint32 type = u32(emf, at);
+        const quint32 size = u32(emf, at + 4);
+        if (size < 8 || size % 4 != 0 || size > quint64(declared - at))
+            return false;
+        if (at == 0 && size < kHeaderSize)
+            return false;
+        if (type == kEof)
+            return true;
+        at += size;
+    }
+    return false;
+}
+
+} // namespace
+
+QString strFunPlikPieczatki() { return strFunSciezkaDanych(QStringLiteral("grafika/m_p.bmp")); }
+QString strFunPlikOrzelka() { return strFunSciezkaDanych(QStringLiteral("grafika/orzel.emf")); }
+
+void reportDamagedPicture(const QString& path)
+{
+    reportFailure("Nie można odczytać obrazu: plik jest uszkodzony lub ma nieznany format\n" + path, kCaption);
+}
+
+QImage loadPicture(const QString& path)
+{
+    int code = 0;
+    if (!fileIsThere(path, code)) {
+        reportMissing(path, code);
+        return {};
+    }
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull())
+        reportDamagedPicture(path);
+    return image;
+}
+
+QByteArray metafileToSvg(const QByteArray& emf)
+{
+    if (!isWholeMetafile(emf))
+        return {};
+    QByteArray input = emf; // the converter takes a mutable buffer
+    generatorOptions options{};
+    char noNameSpace[] = "";
+    options.nameSpace = noNameSpace;
+    options.svgDelimiter = true;
+    char* out = nullptr;
+    size_t outLength = 0;
+    const int ok = emf2svg(input.data(), size_t(input.size()), &out, &outLength, &options);
+    QByteArray svg;
+    if (ok == 1 && out)
+        svg = QByteArray(out, qsizetype(outLength));
+    std::free(out);
+    return svg;
+}
+
+QByteArray loadMetafileAsSvg(const QString& path)
+{
+    int code = 0;
+    if (!fileIsThere(path, code)) {
+        reportMissing(path, code);
+        return {};
+    }
+    QByteArray emf;
+    QByteArray svg;
+    if (readWhole(path, emf))
+        svg = metafileToSvg(emf);
+    if (svg.isEmpty() || !QSvgRenderer(svg).isValid()) {
+        reportDamagedPicture(path);
+        return {};
+    }
+    return svg;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// The pictures the primitives draw when printing: the stamp place "grafika/m_p.bmp" and
+// the emblem "grafika/orzel.emf". Read afresh at every use.
+
+QString strFunPlikPieczatki(); // main data folder + "/grafika/m_p.bmp"
+QString strFunPlikOrzelka();   // main data folder + "/grafika/orzel.emf"
+
+// Loads a picture file (any format Qt reads, BMP in practice). A missing file gives the
+// "Plik nie istnieje" message, a file that cannot be read as a picture a message of its
+// own; both are logged first and shown with the caption "Bład". Null after a failure.
+QImage loadPicture(const QString& path);
+
+// Loads an enhanced metafile as an SVG document; reports like loadPicture.
+// Empty after a failure.
+QByteArray loadMetafileAsSvg(const QString& path);
+
+// Converts enhanced-metafile bytes into an SVG document; empty when they are not a whole,
+// well-formed metafile or the conversion fails.
+QByteArray metafileToSvg(const QByteArray& emf);
+
+// Reports a picture file that exists but cannot be read as a picture.
+void reportDamagedPicture(const QString& path);

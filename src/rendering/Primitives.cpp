@@ -1,0 +1,205 @@
+#include "rendering/Primitives.h"
+
+#include "platform/TextCodec.h"
+#include "rendering/Pictures.h"
+#include "rendering/PreviewSink.h"
+#include "shell/ProgramState.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Coordinates handed to the surfaces stay within this range, so that boxes of any
+// numbers can be measured and drawn without overflow; a page is under 1400 units.
+constexpr qint64 kFar = 1000000;
+// Rows of dots and justified words are only drawn this near to the page: nothing further
+// away can show on any paper, and a huge box must not mean millions of calls.
+constexpr qint64 kReach = 20000;
+
+int near(qint64 v) { return int(qBound(-kFar, v, kFar)); }
+
+qint32 to32(qint64 v)
+{
+    return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+Box boxOf(const TRekordKalibracji& r) { return {near(r.X1), near(r.Y1), near(r.X2), near(r.Y2)}; }
+
+bool reachable(qint64 x) { return x >= -kReach && x <= kReach; }
+
+} // namespace
+
+bool Primitives::isSelected() const
+{
+    return m_state.FormattingMode
+           && platform::fromCp1250(m_state.RekordKalibracji.Nazwa) == m_state.FormattingSelection;
+}
+
+void Primitives::outline(PageSurface& surface, const Box& box)
+{
+    surface.setPenColor(Qt::red);
+    surface.drawOutline(box);
+    surface.setPenColor(Qt::black);
+}
+
+int Primitives::pageByName() const { return m_state.RekordKalibracji.Nazwa.contains("STR2") ? 2 : 1; }
+
+void Primitives::scrollBoth(int vertical)
+{
+    m_preview->setVerticalScroll(1, vertical);
+    m_preview->setVerticalScroll(2, vertical);
+}
+
+void Primitives::vFunUstawStylCzcionki(PageSurface& surface)
+{
+    const TRekordKalibracji& r = m_state.RekordKalibracji;
+    surface.setStyle(r.Pogrubienie != 0, r.Kursywa != 0, r.Podkreslenie != 0, r.Przekreslenie != 0);
+}
+
+void Primitives::vFunRysujTekst(const QString& text, PageSurface& surface)
+{
+    TRekordKalibracji& r = m_state.RekordKalibracji;
+    if (!text.isEmpty()) {
+        vFunUstawStylCzcionki(surface);
+        surface.setPointSize(r.RozmiarCzcionki);
+        surface.setFace(platform::fromCp1250(r.NazwaCzcionki));
+        // A line stands on the bottom of its box: the top follows from the font's cell.
+        const QFontMetrics& fm = surface.metrics();
+        r.Y1 = to32(qint64(r.Y2) - (fm.ascent() + fm.descent()) - r.RozmiarCzcionki / 4);
+        const Box box = boxOf(r);
+        switch (r.Wyrownanie) {
+        case 0:
+            surface.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, text);
+            break;
+        case 2:
+            surface.drawText(box, Qt::AlignRight | Qt::AlignTop | Qt::TextShowMnemonic, text);
+            break;
+        case 3:
+            vFunTekstJustowany(surface, box, text);
+            break;
+        default:
+            surface.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, text);
+            break;
+        }
+    } else if (m_state.WykreskujPuste) {
+        const int y = near(qint64(r.Y2) - (m_state.PrintNoDots ? 20 : 10));
+        surface.drawStroke(QPoint(near(r.X1), y), QPoint(near(r.X2), y));
+    }
+
+    if (!isSelected())
+        return;
+    const qint64 height = qint64(r.Y2) - r.Y1;
+    if (height <= 100)
+        outline(surface, boxOf(r));
+    else
+        outline(surface, {near(r.X1), near(qint64(r.Y2) - 20), near(r.X2), near(r.Y2)});
+    if (m_preview) {
+        m_preview->showPage(pageByName());
+        scrollBoth(near(height <= 100 ? qint64(r.Y2) * 2 / 3 : qint64(r.Y2) / 2));
+        const int horizontal = r.X1 > 500 ? near(r.X1) : 0;
+        m_preview->setHorizontalScroll(1, horizontal);
+        m_preview->setHorizontalScroll(2, horizontal);
+    }
+}
+
+void Primitives::vFunTekstJustowany(PageSurface& surface, const Box& box, const QString& text)
+{
+    const qsizetype spaces = text.count(QLatin1Char(' '));
+    const QPoint topLeft(box.x1, box.y1);
+    if (spaces < 5) {
+        surface.drawTextAt(topLeft, text);
+        return;
+    }
+    const QFontMetrics& fm = surface.metrics();
+    QString words = text;
+    words.remove(QLatin1Char(' '));
+    const qint64 gap = (qint64(box.x2) - box.x1 - fm.horizontalAdvance(words)) / spaces;
+
+    qint64 x = box.x1;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < spaces; ++i) {
+        const qsizetype space = text.indexOf(QLatin1Char(' '), from);
+        const QString word = text.mid(from, space - from);
+        from = space + 1;
+        if (!word.isEmpty() && reachable(x))
+            surface.drawTextAt(QPoint(int(x), box.y1), word);
+        x += fm.horizontalAdvance(word);
+        // Shows only as the underline or strike-out of one space.
+        if (reachable(x))
+            surface.drawTextAt(QPoint(int(x), box.y1), QStringLiteral(" "));
+        x += gap;
+    }
+    const QString last = text.mid(from);
+    surface.drawTextAt(QPoint(near(qint64(box.x2) - fm.horizontalAdvance(last)), box.y1), last);
+}
+
+void Primitives::vFunRysujLinieZKropek(PageSurface& surface)
+{
+    const TRekordKalibracji& r = m_state.RekordKalibracji;
+    if (isSelected()) {
+        outline(surface, {near(r.X1), near(qint64(r.Y2) - 4), near(r.X2), near(qint64(r.Y2) + 4)});
+        if (m_preview) {
+            m_preview->showPage(pageByName());
+            scrollBoth(near(qint64(r.Y2) * 2 / 3));
+        }
+    }
+    surface.setStyle(false, false, false, false);
+    const int remembered = surface.pointSize();
+    surface.setPointSize(14);
+    qint64 x = r.X1;
+    if (x < -kReach)
+        x += (-kReach - x + 5) / 6 * 6; // the first dot near the page, on the same 6-unit grid
+    const int top = near(qint64(r.Y2) - 14);
+    for (; x < r.X2 && x <= kReach; x += 6)
+        surface.drawTextAt(QPoint(int(x), top), QStringLiteral("."));
+    surface.setPointSize(remembered);
+}
+
+void Primitives::vFunRysujRamke(PageSurface& surface)
+{
+    const int remembered = surface.penWidth();
+    surface.setPenWidth(1);
+    if (isSelected())
+        outline(surface, boxOf(m_state.RekordKalibracji)); // in place of the black one
+    else
+        surface.drawOutline(boxOf(m_state.RekordKalibracji));
+    surface.setPenWidth(remembered);
+}
+
+void Primitives::vFunRysujPieczatke(PageSurface& surface)
+{
+    const TRekordKalibracji& r = m_state.RekordKalibracji;
+    if (isSelected()) {
+        outline(surface, boxOf(r));
+        if (m_preview) {
+            m_preview->showPage(1);
+            m_preview->setVerticalScroll(1, near(qint64(r.Y2) / 2));
+        }
+    }
+    if (!m_state.PrintingMode)
+        return;
+    const QImage stamp = loadPicture(strFunPlikPieczatki());
+    if (stamp.isNull())
+        return;
+    surface.drawImage(boxOf(r), stamp);
+    surface.setPointSize(12);
+    surface.drawText(boxOf(r), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("m.p."));
+}
+
+void Primitives::vFunRysujOrzelka(PageSurface& surface)
+{
+    const TRekordKalibracji& r = m_state.RekordKalibracji;
+    if (isSelected()) {
+        outline(surface, boxOf(r));
+        if (m_preview) {
+            m_preview->showPage(1);
+            m_preview->setVerticalScroll(1, near(qint64(r.Y2) / 2));
+        }
+    }
+    if (!m_state.PrintingMode)
+        return;
+    const QByteArray emblem = loadMetafileAsSvg(strFunPlikOrzelka());
+    if (!emblem.isEmpty())
+        surface.drawSvg(boxOf(r), emblem);
+}

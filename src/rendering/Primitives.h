@@ -1,0 +1,43 @@
+#pragma once
+#include "rendering/PageSurface.h"
+
+#include <QString>
+
+struct ProgramState;
+class PreviewSink;
+
+// The primitives that draw one object of a page from the current formatting record
+// (state.RekordKalibracji): its box, font, alignment and style. They read the options,
+// PrintingMode and FormattingMode from the state; while formatting, the object named
+// state.FormattingSelection is outlined in red and the preview (when given) is turned
+// and scrolled to it.
+class Primitives {
+public:
+    Primitives(ProgramState& state, PreviewSink* preview) : m_state(state), m_preview(preview) {}
+
+    // Sets the surface font's style from the record's four flags.
+    void vFunUstawStylCzcionki(PageSurface& surface);
+    // The text in the box, placed upwards from the bottom of the box (the record's Y1 is
+    // recomputed), or the cross-out stroke for an empty text when "Wykreskuj puste pola"
+    // is ticked.
+    void vFunRysujTekst(const QString& text, PageSurface& surface);
+    // Justified text: words spread with whole-unit gaps, the last word ending at X2.
+    void vFunTekstJustowany(PageSurface& surface, const Box& box, const QString& text);
+    // Dots every 6 units along the bottom of the box.
+    void vFunRysujLinieZKropek(PageSurface& surface);
+    // The outline of the box.
+    void vFunRysujRamke(PageSurface& surface);
+    // The stamp place (picture and "m.p."), only when printing.
+    void vFunRysujPieczatke(PageSurface& surface);
+    // The emblem, only when printing.
+    void vFunRysujOrzelka(PageSurface& surface);
+
+private:
+    bool isSelected() const;
+    void outline(PageSurface& surface, const Box& box);
+    void scrollBoth(int vertical);
+    int pageByName() const;
+
+    ProgramState& m_state;
+    PreviewSink* m_preview;
+};

@@ -1,0 +1,369 @@
+#include "RenderingFakes.h"
+#include "TestEnvironment.h"
+
+#include "rendering/Pictures.h"
+#include "rendering/Primitives.h"
+#include "shell/ProgramState.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPicture>
+#include <gtest/gtest.h>
+
+using namespace testenv;
+
+namespace {
+
+struct Fixture : ::testing::Test {
+    ProgramState state;
+    FakePreview preview;
+    RecordingSurface surface;
+    Primitives draw{state, &preview};
+
+    void SetUp() override { state.WykreskujPuste = false; }
+
+    void record(const QByteArray& line) { vFunParsujRekordKalibracji(line, state.RekordKalibracji); }
+    void text(const QByteArray& line, const QString& t)
+    {
+        record(line);
+        draw.vFunRysujTekst(t, surface);
+    }
+};
+
+using TextPrimitive = Fixture;
+using Graphics = Fixture;
+using Selection = Fixture;
+
+int cellHeight(const QFont& f)
+{
+    QFontMetrics fm(f);
+    return fm.ascent() + fm.descent();
+}
+
+} // namespace
+
+TEST_F(TextPrimitive, StandsOnTheBottomOfItsBoxWhateverTheTopInTheFile)
+{
+    struct Case {
+        int size;
+        int pixels;
+        int below; // units beyond the cell height: size div 4
+    };
+    for (const Case c : {Case{12, 16, 3}, Case{10, 13, 2}, Case{11, 15, 2}, Case{3, 4, 0}}) {
+        surface.clear();
+        text("<T>100,7,400,500,Times New Roman," + QByteArray::number(c.size) + ",0,1,1,0,0", "Tekst");
+        ASSERT_EQ(surface.ops().size(), 1);
+        const DrawOp& op = surface.ops()[0];
+        EXPECT_EQ(op.font.pixelSize(), c.pixels);
+        EXPECT_EQ(op.font.family(), "Times New Roman");
+        EXPECT_TRUE(op.font.bold());
+        EXPECT_TRUE(op.font.italic());
+        EXPECT_FALSE(op.font.underline());
+        const int top = 500 - cellHeight(op.font) - c.below;
+        EXPECT_EQ(op.box, (Box{100, top, 400, 500})) << c.size;
+        EXPECT_EQ(state.RekordKalibracji.Y1, top);
+    }
+}
+
+TEST_F(TextPrimitive, AlignmentCodesChooseTheLayout)
+{
+    struct Case {
+        int code;
+        int horizontal;
+    };
+    for (const Case c : {Case{0, Qt::AlignLeft}, Case{1, Qt::AlignHCenter}, Case{2, Qt::AlignRight},
+                         Case{4, Qt::AlignHCenter}, Case{-1, Qt::AlignHCenter}, Case{99, Qt::AlignHCenter}}) {
+        surface.clear();
+        text("<T>10,0,300,100,Arial,12," + QByteArray::number(c.code) + ",0,0,1,1", "A && B &c");
+        ASSERT_EQ(surface.ops().size(), 1);
+        const DrawOp& op = surface.ops()[0];
+        EXPECT_EQ(op.kind, DrawOp::Text);
+        EXPECT_EQ(op.flags, c.horizontal | Qt::AlignTop | Qt::TextShowMnemonic) << c.code; // clipped: no DontClip
+        EXPECT_EQ(op.text, "A && B &c");
+        EXPECT_TRUE(op.font.underline());
+        EXPECT_TRUE(op.font.strikeOut());
+    }
+}
+
+TEST_F(TextPrimitive, EmptyTextIsCrossedOutOnlyWhenAsked)
+{
+    text("<T>10,20,300,100,Arial,12,0,0,0,0,0", "");
+    EXPECT_TRUE(surface.ops().isEmpty());
+    EXPECT_EQ(state.RekordKalibracji.Y1, 20);
+
+    state.WykreskujPuste = true;
+    text("<T>10,20,300,100,Arial,12,0,0,0,0,0", "");
+    state.PrintNoDots = true;
+    text("<T>10,20,300,100,Arial,12,0,0,0,0,0", "");
+    const auto strokes = opsOf(surface, DrawOp::Stroke);
+    ASSERT_EQ(strokes.size(), 2);
+    EXPECT_EQ(strokes[0].from, QPoint(10, 90));
+    EXPECT_EQ(strokes[0].to, QPoint(300, 90));
+    EXPECT_EQ(strokes[1].from, QPoint(10, 80));
+    EXPECT_EQ(strokes[1].to, QPoint(300, 80));
+    EXPECT_EQ(strokes[0].color, QColor(Qt::black));
+}
+
+TEST_F(TextPrimitive, JustificationSpreadsWordsWithWholeGaps)
+{
+    // Four spaces: one left-aligned text from the top-left corner, unclipped.
+    text("<T>10,0,40,100,Arial,12,3,0,0,0,0", "a b c d e");
+    ASSERT_EQ(surface.ops().size(), 1);
+    EXPECT_EQ(surface.ops()[0].kind, DrawOp::TextAt);
+    EXPECT_EQ(surface.ops()[0].from, QPoint(10, state.RekordKalibracji.Y1));
+    EXPECT_EQ(surface.ops()[0].text, "a b c d e");
+
+    struct Case {
+        int right;
+        QString text;
+    };
+    // Wide box (positive gaps), narrow box (negative gaps), and a double space.
+    for (const Case& c : {Case{800, "Ala ma kota i psa oraz"}, Case{60, "Ala ma kota i psa oraz"},
+                          Case{800, "jeden  dwa trzy cztery pięć"}}) {
+        surface.clear();
+        text("<T>100,0," + QByteArray::number(c.right) + ",100,Arial,12,3,0,0,0,0", c.text);
+        const QFontMetrics fm(surface.font());
+        const QStringList words = c.text.split(' ');
+        const int n = words.size() - 1;
+        const int gap = (c.right - 100 - fm.horizontalAdvance(QString(c.text).remove(' '))) / n;
+        const auto ops = opsOf(surface, DrawOp::TextAt);
+        ASSERT_EQ(ops.size(), 2 * n + 1 - words.count(QString())) << qPrintable(c.text);
+        int x = 100, i = 0;
+        for (int w = 0; w < n; ++w) {
+            if (!words[w].isEmpty()) {
+                EXPECT_EQ(ops[i].text, words[w]);
+                EXPECT_EQ(ops[i++].from.x(), x);
+            }
+            x += fm.horizontalAdvance(words[w]);
+            EXPECT_EQ(ops[i].text, " ");
+            EXPECT_EQ(ops[i++].from.x(), x);
+            x += gap;
+        }
+        EXPECT_EQ(ops[i].text, words.last());
+        EXPECT_EQ(ops[i].from.x() + fm.horizontalAdvance(words.last()), c.right); // ends exactly at X2
+        EXPECT_EQ(ops[i].from.y(), state.RekordKalibracji.Y1);
+    }
+}
+
+TEST_F(Graphics, DotsEverySixUnitsInPlainFourteenPoints)
+{
+    text("<T>0,0,300,100,Courier New,9,0,1,1,1,0", "x");
+    surface.clear();
+    record("<D>100,0,130,200,Arial,30,0,1,1,1,1");
+    draw.vFunRysujLinieZKropek(surface);
+    const auto dots = opsOf(surface, DrawOp::TextAt);
+    ASSERT_EQ(dots.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(dots[i].from, QPoint(100 + 6 * i, 186));
+        EXPECT_EQ(dots[i].text, ".");
+    }
+    EXPECT_EQ(dots[0].font.pixelSize(), 19);
+    EXPECT_EQ(dots[0].font.family(), "Courier New"); // the face of the text before
+    EXPECT_FALSE(dots[0].font.bold() || dots[0].font.italic() || dots[0].font.underline());
+    EXPECT_EQ(surface.pointSize(), 9);
+
+    surface.clear();
+    record("<D>130,0,130,200,Arial,12,0,0,0,0,0");
+    draw.vFunRysujLinieZKropek(surface);
+    record("<D>130,0,100,200,Arial,12,0,0,0,0,0");
+    draw.vFunRysujLinieZKropek(surface);
+    EXPECT_TRUE(surface.ops().isEmpty());
+
+    // A box of two thousand million units is drawn near the page only, on the same grid.
+    QElapsedTimer t;
+    t.start();
+    record("<D>-2000000000,0,2000000000,200,Arial,12,0,0,0,0,0");
+    draw.vFunRysujLinieZKropek(surface);
+    EXPECT_LT(t.elapsed(), 5000);
+    const auto far = opsOf(surface, DrawOp::TextAt);
+    ASSERT_FALSE(far.isEmpty());
+    EXPECT_LT(far.size(), 10000);
+    for (const DrawOp& d : {far.first(), far.last()})
+        EXPECT_EQ((qint64(d.from.x()) + 2000000000) % 6, 0);
+}
+
+TEST_F(Graphics, FramesUseAOneUnitPenAndRestoreTheWidth)
+{
+    surface.setPenWidth(3);
+    record("<R>10,20,30,40,Arial,12,0,0,0,0,0");
+    draw.vFunRysujRamke(surface);
+    ASSERT_EQ(surface.ops().size(), 1);
+    EXPECT_EQ(surface.ops()[0].kind, DrawOp::Outline);
+    EXPECT_EQ(surface.ops()[0].box, (Box{10, 20, 30, 40}));
+    EXPECT_EQ(surface.ops()[0].penWidth, 1);
+    EXPECT_EQ(surface.ops()[0].color, QColor(Qt::black));
+    EXPECT_EQ(surface.penWidth(), 3);
+}
+
+TEST_F(Graphics, StampAndEmblemOnlyWhenPrintingAndOnlyFromGoodFiles)
+{
+    QDir().mkpath(mainDataDir() + "/grafika");
+    record("<GRAFIKA: PIECZATKA>100,200,300,260,Arial,12,0,0,0,0,0");
+    draw.vFunRysujPieczatke(surface);
+    draw.vFunRysujOrzelka(surface);
+    EXPECT_TRUE(surface.ops().isEmpty());
+    EXPECT_TRUE(messages().shown().isEmpty());
+
+    // Missing files: the message each time, nothing drawn.
+    state.PrintingMode = true;
+    draw.vFunRysujPieczatke(surface);
+    draw.vFunRysujPieczatke(surface);
+    draw.vFunRysujOrzelka(surface);
+    EXPECT_TRUE(surface.ops().isEmpty());
+    ASSERT_EQ(messages().shown().size(), 3);
+    EXPECT_EQ(messages().shown()[0].text, "Plik nie istnieje\n" + mainDataDir() + "/grafika/m_p.bmp\nKod błędu: 2");
+    EXPECT_EQ(messages().shown()[0].caption, "Bład");
+    EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Error);
+    EXPECT_EQ(messages().shown()[2].text, "Plik nie istnieje\n" + mainDataDir() + "/grafika/orzel.emf\nKod błędu: 2");
+
+    // Damaged files: a message of their own, nothing drawn.
+    messages().clear();
+    writeFile(mainDataDir() + "/grafika/m_p.bmp", "BM not really");
+    QByteArray cut = tinyMetafile();
+    cut.chop(20);
+    writeFile(mainDataDir() + "/grafika/orzel.emf", cut);
+    draw.vFunRysujPieczatke(surface);
+    draw.vFunRysujOrzelka(surface);
+    writeFile(mainDataDir() + "/grafika/orzel.emf", QByteArray(4000, '\x01'));
+    draw.vFunRysujOrzelka(surface);
+    EXPECT_TRUE(surface.ops().isEmpty());
+    ASSERT_EQ(messages().shown().size(), 3);
+    for (const auto& m : messages().shown()) {
+        EXPECT_TRUE(m.text.contains("uszkodzony")) << qPrintable(m.text);
+        EXPECT_EQ(m.caption, "Bład");
+    }
+
+    // Good files: the stamp stretched to its box with "m.p." centred on it, the emblem.
+    messages().clear();
+    QImage stamp(20, 10, QImage::Format_RGB32);
+    stamp.fill(Qt::blue);
+    ASSERT_TRUE(stamp.save(mainDataDir() + "/grafika/m_p.bmp", "BMP"));
+    writeFile(mainDataDir() + "/grafika/orzel.emf", tinyMetafile());
+    draw.vFunRysujPieczatke(surface);
+    draw.vFunRysujOrzelka(surface);
+    EXPECT_TRUE(messages().shown().isEmpty());
+    ASSERT_EQ(surface.ops().size(), 3);
+    EXPECT_EQ(surface.ops()[0].kind, DrawOp::Image);
+    EXPECT_EQ(surface.ops()[0].image.size(), QSize(20, 10));
+    EXPECT_EQ(surface.ops()[0].box, (Box{100, 200, 300, 260}));
+    EXPECT_EQ(surface.ops()[1].text, "m.p.");
+    EXPECT_EQ(surface.ops()[1].flags, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine);
+    EXPECT_EQ(surface.ops()[1].font.pixelSize(), 16);
+    EXPECT_EQ(surface.ops()[2].kind, DrawOp::Svg);
+    EXPECT_EQ(surface.ops()[2].box, (Box{100, 200, 300, 260}));
+    EXPECT_TRUE(surface.ops()[2].svg.contains("<rect"));
+}
+
+TEST_F(Selection, OutlinesTheSelectedObjectAndBringsItIntoView)
+{
+    state.FormattingMode = true;
+    state.FormattingSelection = "ZMIENNA_A_STR2_DATA_EDIT";
+    state.WykreskujPuste = true;
+
+    // A tall text box: only a 20-unit strip at its bottom, scrolled to Y2 / 2.
+    text("<ZMIENNA_A_STR2_DATA_EDIT>620,100,800,220,Arial,12,0,0,0,0,0", "");
+    ASSERT_EQ(surface.ops().size(), 2);
+    EXPECT_EQ(surface.ops()[1].kind, DrawOp::Outline);
+    EXPECT_EQ(surface.ops()[1].box, (Box{620, 200, 800, 220}));
+    EXPECT_EQ(surface.ops()[1].color, QColor(Qt::red));
+    EXPECT_EQ(surface.penColor(), QColor(Qt::black));
+    EXPECT_EQ(preview.pagesShown, QList<int>{2});
+    EXPECT_EQ(preview.vertical, (QList<QPair<int, int>>{{1, 110}, {2, 110}}));
+    EXPECT_EQ(preview.horizontal, (QList<QPair<int, int>>{{1, 620}, {2, 620}}));
+
+    // A text line: the whole recomputed box, scrolled to Y2 * 2 / 3; left half: x 0.
+    preview = FakePreview();
+    surface.clear();
+    state.FormattingSelection = "ZMIENNA_B_STR1_DATA_EDIT";
+    text("<ZMIENNA_B_STR1_DATA_EDIT>20,0,300,400,Arial,12,0,0,0,0,0", "tekst");
+    ASSERT_EQ(surface.ops().size(), 2);
+    EXPECT_EQ(surface.ops()[1].box, (Box{20, state.RekordKalibracji.Y1, 300, 400}));
+    EXPECT_EQ(preview.pagesShown, QList<int>{1});
+    EXPECT_EQ(preview.vertical, (QList<QPair<int, int>>{{1, 266}, {2, 266}}));
+    EXPECT_EQ(preview.horizontal, (QList<QPair<int, int>>{{1, 0}, {2, 0}}));
+
+    // Names are compared exactly: another object draws no outline.
+    surface.clear();
+    text("<ZMIENNA_b_STR1_DATA_EDIT>20,0,300,400,Arial,12,0,0,0,0,0", "tekst");
+    EXPECT_EQ(surface.ops().size(), 1);
+
+    // Dots: the band around the bottom, before the dots.
+    preview = FakePreview();
+    surface.clear();
+    state.FormattingSelection = "K_STR2_LINIA_Z_KROPEK";
+    record("<K_STR2_LINIA_Z_KROPEK>10,0,20,300,Arial,12,0,0,0,0,0");
+    draw.vFunRysujLinieZKropek(surface);
+    EXPECT_EQ(surface.ops()[0].box, (Box{10, 296, 20, 304}));
+    EXPECT_EQ(surface.ops()[0].color, QColor(Qt::red));
+    EXPECT_EQ(surface.ops()[1].color, QColor(Qt::black));
+    EXPECT_EQ(preview.pagesShown, QList<int>{2});
+    EXPECT_EQ(preview.vertical, (QList<QPair<int, int>>{{1, 200}, {2, 200}}));
+    EXPECT_TRUE(preview.horizontal.isEmpty());
+
+    // A frame: red in place of black, the view stays.
+    preview = FakePreview();
+    surface.clear();
+    state.FormattingSelection = "R_STR2_RAMKA";
+    record("<R_STR2_RAMKA>10,20,30,40,Arial,12,0,0,0,0,0");
+    draw.vFunRysujRamke(surface);
+    ASSERT_EQ(surface.ops().size(), 1);
+    EXPECT_EQ(surface.ops()[0].color, QColor(Qt::red));
+    EXPECT_TRUE(preview.pagesShown.isEmpty() && preview.vertical.isEmpty());
+
+    // Stamp and emblem: page 1 whatever the name, ScrollBox1 only; in the preview no picture.
+    for (auto primitive : {&Primitives::vFunRysujPieczatke, &Primitives::vFunRysujOrzelka}) {
+        preview = FakePreview();
+        surface.clear();
+        state.FormattingSelection = "GRAFIKA: STR2";
+        record("<GRAFIKA: STR2>10,20,30,41,Arial,12,0,0,0,0,0");
+        (draw.*primitive)(surface);
+        ASSERT_EQ(surface.ops().size(), 1);
+        EXPECT_EQ(surface.ops()[0].color, QColor(Qt::red));
+        EXPECT_EQ(preview.pagesShown, QList<int>{1});
+        EXPECT_EQ(preview.vertical, (QList<QPair<int, int>>{{1, 20}}));
+    }
+}
+
+TEST_F(Graphics, BadRecordsDrawWithoutHarm)
+{
+    // Every primitive on a real page picture, then the picture replayed onto an image.
+    state.WykreskujPuste = true;
+    state.PrintingMode = true;
+    QPicture picture;
+    QPainter painter(&picture);
+    PainterSurface page(painter);
+    Primitives onPage(state, nullptr);
+    const QByteArray lines[] = {
+        "<A>10,20,300,400,Arial,0,0,0,0,0,0",
+        "<A>10,20,300,400,Arial,5000,1,0,0,0,0",
+        "<A>10,20,300,400,Arial,-40,2,1,1,1,1",
+        "<A>10,20,300,400,No Such Font At All,12,3,0,0,0,0",
+        "<A>2147483647,-2147483648,-2147483648,2147483647,Arial,2147483647,3,1,1,1,1",
+        "<A>500,500,100,100,Arial,12,0,0,0,0,0",
+        "<A>x,y,z,w,,abc,def,g,h,i,j",
+        "<A>" + QByteArray(1024 * 1024, 'F') + "," + QByteArray(1024 * 1024, '9'),
+    };
+    const QString texts[] = {"Zażółć gęślą jaźń", "", "a b c d e f g h", "&", "linia 1\nlinia 2"};
+    QElapsedTimer t;
+    t.start();
+    for (const QByteArray& line : lines) {
+        record(line);
+        for (const QString& s : texts) {
+            onPage.vFunRysujTekst(s, page);
+            record(line);
+        }
+        onPage.vFunRysujLinieZKropek(page);
+        onPage.vFunRysujRamke(page);
+        onPage.vFunRysujPieczatke(page);
+        onPage.vFunRysujOrzelka(page);
+    }
+    painter.end();
+    QImage image(885, 1314, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter onImage(&image);
+    onImage.drawPicture(0, 0, picture);
+    onImage.end();
+    EXPECT_LT(t.elapsed(), 30000);
+}
