@@ -8,6 +8,7 @@
 #include "rendering/Pictures.h"
 #include "rendering/Preview.h"
 #include "rendering/PreviewSink.h"
+#include "rendering/RecordingSurface.h"
 #include "rendering/Primitives.h"
 #include "shell/DataFolder.h"
 #include "shell/EventLog.h"
@@ -166,8 +167,12 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, P
     const Form* f = findForm(form);
     if (!f)
         return;
+    // For paper the pages are recorded as the page pictures. For the preview the drawing
+    // calls are kept and drawn straight onto the preview images: a QPicture lays every
+    // text out again when it is replayed, which would double the cost of each redraw.
     PagePictures pictures(state.Page1Picture, state.Page2Picture);
-    PageSurfaces& surfaces = pages ? *pages : pictures;
+    RecordingPages calls;
+    PageSurfaces& surfaces = pages ? *pages : (printMode || !preview) ? static_cast<PageSurfaces&>(pictures) : calls;
     surfaces.open();
 
     const QString path = strFunPlikKalibracjiFormularza(form, state);
