@@ -26,6 +26,11 @@ const char* const kPlikiKalibracji[kLiczbaTypowKalibracji] = {
     "kalibracja/kalibracja_telmora_arkusz_str6b.set",
 };
 
+const char* const kFormularzeTypow[kLiczbaTypowKalibracji] = {
+    "TFKoniec",     "TFKoniec",      "TFArkuszStr1", "TFArkuszStr1b", "TFArkuszStr2", "TFArkuszStr2b",
+    "TFArkuszStr3", "TFArkuszStr3b", "TFArkuszStr4", "TFArkuszStr5",  "TFArkuszStr6", "TFArkuszStr6b",
+};
+
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Length of the part of text that atol reads: white space, sign and digits; 0 without digits.
@@ -124,6 +129,13 @@ QString strFunPlikKalibracji(int typeIndex)
 {
     const QString relative = strFunWzglednyPlikKalibracji(typeIndex);
     return relative.isEmpty() ? QString() : strFunSciezkaDanych(relative);
+}
+
+QString strFunFormularzTypuKalibracji(int typeIndex)
+{
+    if (typeIndex < 0 || typeIndex >= kLiczbaTypowKalibracji)
+        return {};
+    return QString::fromLatin1(kFormularzeTypow[typeIndex]);
 }
 
 qint32 iFunAtol(const char* text, qsizetype length)

@@ -29,6 +29,9 @@ constexpr int kLiczbaTypowKalibracji = 12;
 QString strFunWzglednyPlikKalibracji(int typeIndex);
 // Full path of the formatting file of a document type; empty for an index outside 0..11.
 QString strFunPlikKalibracji(int typeIndex);
+// The editor form whose renderer draws a document type ("TFKoniec" for 0 and 1,
+// "TFArkuszStr1" for 2, ...); empty for an index outside 0..11.
+QString strFunFormularzTypuKalibracji(int typeIndex);
 
 // C atol on the start of the text: leading white space, optional sign, digits up to the
 // first non-digit; 0 without digits. Values beyond 32 bits stop at the nearest limit.

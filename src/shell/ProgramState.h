@@ -21,7 +21,7 @@ struct ProgramState {
     bool WykreskujPuste = true; // "Wykreskuj puste pola"
     bool PrintNoDots = false;   // "Druk bez kropek"
 
-    // The pages of the last composition.
+    // The pages of the last composition for paper (the preview draws its images directly).
     QPicture Page1Picture;
     QPicture Page2Picture;
 

@@ -104,6 +104,10 @@ TEST(FormattingFiles, PathsOfTheTwelveTypes)
     EXPECT_EQ(strFunPlikKalibracji(11), mainDataDir() + "/kalibracja/kalibracja_telmora_arkusz_str6b.set");
     EXPECT_TRUE(strFunPlikKalibracji(-1).isEmpty());
     EXPECT_TRUE(strFunPlikKalibracji(12).isEmpty());
+    EXPECT_EQ(strFunFormularzTypuKalibracji(1), "TFKoniec");
+    EXPECT_EQ(strFunFormularzTypuKalibracji(7), "TFArkuszStr3b");
+    EXPECT_EQ(strFunFormularzTypuKalibracji(9), "TFArkuszStr5");
+    EXPECT_TRUE(strFunFormularzTypuKalibracji(12).isEmpty());
 }
 
 TEST(FormattingWriter, ReplacesOnlyTheBracketedNameAndDropsBlankLines)
