@@ -3,6 +3,8 @@
 // that it stands where the dots would have been; the words of its line move with it.
 #include "Pages.h"
 
+#include "editors/DocumentSchema.h"
+
 namespace layouts {
 
 namespace {
@@ -280,6 +282,7 @@ Page certificatePage()
     page.file = QStringLiteral("kalibracja_telmora_koniec.set");
     page.id = QStringLiteral("koniec");
     page.certificate = true;
+    page.document = DocumentTable::Koniec;
     firstPage(page);
     secondPage(page);
     return page;

@@ -5,6 +5,8 @@
 // vocational examination), numbered on in "Lp.".
 #include "Pages.h"
 
+#include "editors/DocumentSchema.h"
+
 namespace layouts {
 
 namespace {
@@ -288,6 +290,10 @@ Page gradePage(int number, bool variantB)
     const QString suffix = QString::number(number) + (variantB ? QStringLiteral("b") : QString());
     page.file = QStringLiteral("kalibracja_telmora_arkusz_str%1.set").arg(suffix);
     page.id = QStringLiteral("arkusz_str%1").arg(suffix);
+    static const QHash<QString, int> documents{
+        {"2", DocumentTable::ArkuszStr2}, {"3", DocumentTable::ArkuszStr3},   {"4", DocumentTable::ArkuszStr4},
+        {"5", DocumentTable::ArkuszStr5}, {"2b", DocumentTable::ArkuszStr2b}, {"3b", DocumentTable::ArkuszStr3b}};
+    page.document = documents.value(suffix);
     GradeTable(page, specFor(number, variantB)).build();
     return page;
 }

@@ -1,5 +1,7 @@
 #include "LayoutKit.h"
 
+#include "editors/DocumentSchema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -59,6 +61,12 @@ Band band(int pt, bool bold)
 int textWidth(const QString& text, int pt, bool bold)
 {
     return QFontMetrics(formFont(pt, bold)).horizontalAdvance(text);
+}
+
+QString schemaCaption(const Page& page, const QString& name)
+{
+    const CaptionSpec* caption = DocumentTable::schema(page.document).caption(name.toLatin1());
+    return caption ? caption->caption : QString();
 }
 
 QString groupMarker(const Page& page, const Record& record)

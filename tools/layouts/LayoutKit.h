@@ -35,6 +35,7 @@ bool isText(Kind kind);
 struct Page {
     QString file;  // file name inside "kalibracja"
     QString id;    // short name of the page for pictures ("koniec", "arkusz_str2", ...)
+    int document = 0; // the document's entry in DocumentTable, whose schema names its objects
     bool certificate = false;
     QList<Record> records;
 
@@ -52,6 +53,9 @@ struct Band {
 Band band(int pt, bool bold = false);
 int textWidth(const QString& text, int pt, bool bold = false);
 int pixelSize(int pt);
+
+// The caption the document's schema gives a constant; empty when it has none.
+QString schemaCaption(const Page& page, const QString& name);
 
 // Group markers the formatting dialog's group rewrite looks for.
 QString groupMarker(const Page& page, const Record& record);

@@ -188,22 +188,30 @@ void paintRosette(QPainter& p, const QPointF& centre, double radius, const QColo
 
 } // namespace
 
-void paintPaper(QPainter& p, Paper paper)
+PaperColours paperColours(Paper paper)
+{
+    if (paper == Paper::Certificate)
+        return {QColor(250, 252, 246), QColor(214, 230, 212), QColor(96, 132, 100), QColor(150, 184, 150),
+                QColor(206, 224, 204)};
+    return {QColor(253, 252, 248), QColor(232, 228, 216), QColor(150, 140, 120), QColor(200, 192, 176),
+            QColor(232, 228, 216)};
+}
+
+void paintPaper(QPainter& p, Paper paper, const QRectF& sheet)
 {
     const QRectF page(0, 0, kPageWidth, kPageHeight);
     const bool certificate = paper == Paper::Certificate;
-    const QColor tint = certificate ? QColor(250, 252, 246) : QColor(253, 252, 248);
-    const QColor pattern = certificate ? QColor(214, 230, 212) : QColor(232, 228, 216);
-    p.fillRect(page, tint);
-    paintGuilloche(p, page, pattern, certificate ? 9 : 14, certificate ? 5 : 4, certificate ? 120 : 160);
+    const PaperColours colours = paperColours(paper);
+    p.fillRect(sheet, colours.tint);
+    paintGuilloche(p, sheet, colours.pattern, certificate ? 9 : 14, certificate ? 5 : 4, certificate ? 120 : 160);
     if (certificate)
-        paintRosette(p, QPointF(kPageWidth / 2.0, kPageHeight / 2.0), 250, QColor(206, 224, 204));
+        paintRosette(p, QPointF(kPageWidth / 2.0, kPageHeight / 2.0), 250, colours.rosette);
 
     // The printed border: two lines with a band of pattern between them on the certificate,
     // a single rule on the grade sheets, 5 mm inside the page.
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QColor ink = certificate ? QColor(96, 132, 100) : QColor(150, 140, 120);
+    const QColor ink = colours.border;
     const QRectF outer = page.adjusted(22, 22, -22, -22);
     p.setBrush(Qt::NoBrush);
     if (certificate) {
@@ -213,7 +221,7 @@ void paintPaper(QPainter& p, Paper paper)
         band.addRect(inner);
         p.save();
         p.setClipPath(band, Qt::ReplaceClip);
-        paintGuilloche(p, outer, QColor(150, 184, 150), 3.5, 3, 24);
+        paintGuilloche(p, outer, colours.band, 3.5, 3, 24);
         p.restore();
         p.setPen(QPen(ink, 1.2));
         p.drawRect(outer);

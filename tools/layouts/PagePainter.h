@@ -4,6 +4,7 @@
 // forms are printed on. Used by the picture generator and by the layout previews.
 #include "LayoutKit.h"
 
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 
@@ -29,9 +30,14 @@ bool onPage(const Record& record, const PaintOptions& options);
 void paintRecords(QPainter& painter, const QList<Record>& records, const PaintOptions& options);
 
 enum class Paper { Certificate, GradeSheet };
-// The blank paper in page units (0,0)-(885,1314): a light security pattern and a printed
-// border; `sheet` also paints the edge of the A4 sheet around the page.
-void paintPaper(QPainter& painter, Paper paper);
+struct PaperColours {
+    QColor tint, pattern, border, band, rosette;
+};
+PaperColours paperColours(Paper paper);
+
+// The blank paper in page units: a light security pattern over `sheet` (by default the
+// page, (0,0)-(885,1314)) and a printed border 5 mm inside the page.
+void paintPaper(QPainter& painter, Paper paper, const QRectF& sheet = QRectF(0, 0, kPageWidth, kPageHeight));
 
 // The stamp place: a round dashed outline filling a square picture, nothing else.
 QImage stampPicture(int size);

@@ -3,6 +3,8 @@
 // two-line cells.
 #include "Pages.h"
 
+#include "editors/DocumentSchema.h"
+
 namespace layouts {
 
 namespace {
@@ -70,6 +72,7 @@ Page titlePage(bool variantB)
     page.file = variantB ? QStringLiteral("kalibracja_telmora_arkusz_str1b.set")
                          : QStringLiteral("kalibracja_telmora_arkusz_str1.set");
     page.id = variantB ? QStringLiteral("arkusz_str1b") : QStringLiteral("arkusz_str1");
+    page.document = variantB ? DocumentTable::ArkuszStr1b : DocumentTable::ArkuszStr1;
     PageBuilder b(page);
 
     // The school's long stamp goes into the space at the top left.
@@ -248,6 +251,7 @@ Page practicePage(bool variantB)
     page.file = variantB ? QStringLiteral("kalibracja_telmora_arkusz_str6b.set")
                          : QStringLiteral("kalibracja_telmora_arkusz_str6.set");
     page.id = variantB ? QStringLiteral("arkusz_str6b") : QStringLiteral("arkusz_str6");
+    page.document = variantB ? DocumentTable::ArkuszStr6b : DocumentTable::ArkuszStr6;
     PageBuilder b(page);
 
     constexpr int left = 52, right = 833, top = 120, headHeight = 50, lineStep = 19, rowHeight = 2 * lineStep + 6;

@@ -29,6 +29,9 @@ int check(const Page& page)
                        .arg(r.name).arg(r.x1).arg(r.y1).arg(r.x2).arg(r.y2));
         if (r.x2 <= r.x1 || r.y2 <= r.y1)
             report(QStringLiteral("%1 has an empty box").arg(r.name));
+        if (kindOf(r.name) == Kind::Caption && r.text != schemaCaption(page, r.name))
+            report(QStringLiteral("%1 reads \"%2\" where its document has \"%3\"")
+                       .arg(r.name, r.text, schemaCaption(page, r.name)));
         if (kindOf(r.name) == Kind::Caption && textWidth(r.text, r.size, r.bold) > r.x2 - r.x1)
             report(QStringLiteral("%1 does not fit: %2 wide in %3")
                        .arg(r.name)

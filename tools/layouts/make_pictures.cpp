@@ -37,22 +37,33 @@ QImage previewBackground(Paper paper)
 {
     const QSize size(1031, 1462);
     const QRectF page(74, 74, 957 - 74, 1388 - 74);
+    const QColor desk(218, 218, 214), shadow(190, 190, 186);
     QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(218, 218, 214));
+    image.fill(desk);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const double sx = page.width() / kPageWidth, sy = page.height() / kPageHeight;
     // The A4 sheet is 210 mm wide where the page spans 200 mm.
-    const double sheetMargin = 5 * 4.425 * sx;
-    const QRectF sheet = page.adjusted(-sheetMargin, 0, sheetMargin, 0);
-    p.fillRect(sheet.translated(3, 3), QColor(190, 190, 186));
-    p.fillRect(sheet, paper == Paper::Certificate ? QColor(250, 252, 246) : QColor(253, 252, 248));
+    const double sheetMargin = 5 * 4.425;
+    p.fillRect(page.adjusted(-sheetMargin * sx, 0, sheetMargin * sx, 0).translated(3, 3), shadow);
     p.translate(page.topLeft());
     p.scale(sx, sy);
-    paintPaper(p, paper);
+    paintPaper(p, paper, QRectF(-sheetMargin, 0, kPageWidth + 2 * sheetMargin, kPageHeight));
     p.end();
-    // Few colours: an indexed picture keeps the file small.
-    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+
+    // Every colour is the paper mixed with one of a few inks: a palette of those mixtures
+    // keeps the tint and the fine lines in an 8-bit picture a third the size.
+    const PaperColours c = paperColours(paper);
+    QList<QRgb> palette{c.tint.rgb(), desk.rgb(), shadow.rgb(), qRgb(255, 255, 255)};
+    for (const QColor& ink : {c.pattern, c.border, c.band, c.rosette, desk, shadow}) {
+        for (int step = 1; step <= 41; ++step) {
+            const double t = step / 41.0;
+            palette.append(qRgb(int(c.tint.red() + (ink.red() - c.tint.red()) * t),
+                                int(c.tint.green() + (ink.green() - c.tint.green()) * t),
+                                int(c.tint.blue() + (ink.blue() - c.tint.blue()) * t)));
+        }
+    }
+    return image.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither);
 }
 
 QImage blank(const Page& layout, const QList<Record>& records, int pageNumber, QSize size,
@@ -70,10 +81,7 @@ QImage blank(const Page& layout, const QList<Record>& records, int pageNumber, Q
     o.page = pageNumber;
     o.constantsOnly = true;
     o.stamp = stamp;
-    o.text = [&](const Record& r) {
-        const Record* own = layout.find(r.name);
-        return own ? own->text : QString();
-    };
+    o.text = [&](const Record& r) { return schemaCaption(layout, r.name); };
     if (!emblemSvg.isEmpty())
         o.emblem = [&](QPainter& painter, const QRectF& box) { drawSvg(painter, emblemSvg, box); };
     paintRecords(p, records, o);

@@ -85,8 +85,8 @@ int main(int argc, char** argv)
     options.certificate = layout.certificate || file.contains(QLatin1String("koniec"));
     options.text = [&](const Record& r) {
         if (kindOf(r.name) == Kind::Caption) {
-            const Record* own = layout.find(r.name);
-            return own ? own->text : QStringLiteral("?") + r.name;
+            const QString caption = schemaCaption(layout, r.name);
+            return caption.isEmpty() ? QStringLiteral("?") + r.name : caption;
         }
         return filler(r);
     };
