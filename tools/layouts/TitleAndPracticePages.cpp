@@ -61,7 +61,7 @@ private:
 void captionUnder(PageBuilder& b, const QString& base, const QString& text, int x1, int x2, int lineY2,
                   int align = Centre)
 {
-    b.caption(cap(base), text, x1, x2, lineY2 + 4 + band(kSmall).ascent, kSmall, align);
+    b.caption(cap(base), text, x1, x2, lineY2 + 6 + band(kSmall).ascent, kSmall, align);
 }
 
 } // namespace
