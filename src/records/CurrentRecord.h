@@ -1,0 +1,33 @@
+#pragma once
+#include "editors/Document.h"
+#include "records/StudentData.h"
+
+#include <vector>
+
+// The one student record held in memory: the student's personal data and the eleven
+// documents, read last from the working copy (or typed since).
+class CurrentRecord {
+public:
+    CurrentRecord();
+
+    StudentData student;
+
+    Document& document(int entry) { return m_documents[entry]; }
+    const Document& document(int entry) const { return m_documents[entry]; }
+    // The document of an editor window, e.g. "TFKoniec"; nullptr for an unknown name.
+    Document* documentOfForm(QByteArrayView formName);
+
+    // Empties the eleven documents (the student's data stays).
+    void vFunWyczyscDokumenty();
+
+    // The whole record under key: header, student block, eleven blocks, record end.
+    QByteArray recordBytes(const QByteArray& key) const;
+    // Reads the student block and then the eleven blocks from the line after the header.
+    void readRecordBody(LineSource& in);
+
+private:
+    std::vector<Document> m_documents;
+};
+
+inline const QByteArray kRecordHeaderPrefix = "<DANE SWIADECTW DLA: ";
+inline const QByteArray kRecordEnd = "</KONIEC DANYCH SWIADECTW>";

@@ -1,0 +1,50 @@
+#include "records/StudentData.h"
+
+#include "platform/TextCodec.h"
+
+using namespace studentfield;
+
+StudentData::StudentData() : Document(studentSchema()) {}
+
+void StudentData::vFunWyczyscDaneUcznia()
+{
+    const QByteArray year = text(UrodzonyRok);
+    const QByteArray town = text(UrodzonyMiasto);
+    const QByteArray voivodeship = text(UrodzonyWoj);
+    vFunWyczyscDane();
+    setText(UrodzonyRok, year);
+    setText(UrodzonyMiasto, town);
+    setText(UrodzonyWoj, voivodeship);
+}
+
+void StudentData::applyFieldLine(int field, QByteArrayView value)
+{
+    // The sex is a drop-down list: anything but "mężczyzna" selects "kobieta".
+    if (schema().fields[field].name == Plec) {
+        static const QByteArray male = platform::toCp1250(u"mężczyzna"_qs);
+        static const QByteArray female = "kobieta";
+        setTextAt(field, value == male ? male : female);
+        return;
+    }
+    Document::applyFieldLine(field, value);
+}
+
+void StudentData::vFunWczytajBlokUcznia(LineSource& in)
+{
+    vFunWyczyscDaneUcznia();
+    const QByteArray closing = schema().closingTag();
+    QByteArray line;
+    while (in.readLine(line)) {
+        if (line.contains(closing))
+            break;
+        QByteArrayView name, value;
+        if (!parseFieldLine(line, name, value))
+            continue;
+        const int i = schema().indexOf(name);
+        if (i >= 0)
+            applyFieldLine(i, value);
+    }
+    StudentKey = keyFromFields();
+}
+
+QByteArray StudentData::keyFromFields() const { return text(Nazwisko) + ' ' + text(Imie); }
