@@ -378,6 +378,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+QImage MainWindow::pageImage(int page) const { return image(page)->pixmap().toImage(); }
+
+void MainWindow::setPageImage(int page, const QImage& picture)
+{
+    image(page)->setPixmap(QPixmap::fromImage(picture));
+    image(page)->adjustSize();
+}
+
+void MainWindow::setSecondPageVisible(bool visible) { m_pageControl->setTabVisible(1, visible); }
+
+void MainWindow::showPage(int page) { m_pageControl->setCurrentIndex(page == 2 ? 1 : 0); }
+
+void MainWindow::setVerticalScroll(int page, int position) { scrollBox(page)->verticalScrollBar()->setValue(position); }
+
+void MainWindow::setHorizontalScroll(int page, int position)
+{
+    scrollBox(page)->horizontalScrollBar()->setValue(position);
+}
+
 void MainWindow::WykreskujPusteCheckBoxClick()
 {
     m_state.WykreskujPuste = m_wykreskujPuste->isChecked();

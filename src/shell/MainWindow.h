@@ -1,4 +1,5 @@
 #pragma once
+#include "rendering/PreviewSink.h"
 #include "shell/ProgramState.h"
 
 #include <QMainWindow>
@@ -20,7 +21,7 @@ class AboutDialog;
 
 // The main window: toolbar, status bar with the current file, the document tree and the
 // two-page preview. Every command starts here; the window owns the program-wide state.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public PreviewSink {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -49,6 +50,14 @@ public:
     QCheckBox* wykreskujPusteCheckBox() const { return m_wykreskujPuste; }
     QCheckBox* printNoDotsCheckBox() const { return m_printNoDots; }
     QMenu* treePopupMenu() const { return m_treePopup; }
+
+    // The preview pages, as the page renderers draw them.
+    QImage pageImage(int page) const override;
+    void setPageImage(int page, const QImage& image) override;
+    void setSecondPageVisible(bool visible) override;
+    void showPage(int page) override;
+    void setVerticalScroll(int page, int position) override;
+    void setHorizontalScroll(int page, int position) override;
 
 public slots:
     void NowyPlikToolButtonClick();
