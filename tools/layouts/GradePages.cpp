@@ -24,7 +24,7 @@ QString memo(const QString& base) { return QStringLiteral("ZMIENNA_") + base + Q
 QString cap(const QString& base) { return QStringLiteral("STALY_") + base + QStringLiteral("_DATA_LABEL"); }
 QString frame(const QString& what) { return QStringLiteral("GRAFIKA: RAMKA ") + what; }
 
-struct Spec {
+struct Shape {
     int number;
     bool variantB;
     int columns;
@@ -37,20 +37,20 @@ struct Spec {
     int row() const { return qualification ? 21 : 22; }
 };
 
-Spec specFor(int number, bool variantB)
+Shape shapeOf(int number, bool variantB)
 {
     if (variantB)
-        return Spec{number, true, number == 2 ? 1 : 2, 25, 2, number == 3, false, true};
-    return Spec{number, false, 2, 28, 3, number != 2, true, false};
+        return Shape{number, true, number == 2 ? 1 : 2, 25, 2, number == 3, false, true};
+    return Shape{number, false, 2, 28, 3, number != 2, true, false};
 }
 
 class GradeTable {
 public:
-    GradeTable(Page& page, const Spec& spec) : b_(page), spec_(spec)
+    GradeTable(Page& page, const Shape& shape) : b_(page), shape_(shape)
     {
         resultX_ = {kLabelEnd};
-        const int width = (kRight - kLabelEnd) / spec.columns;
-        for (int k = 1; k < spec.columns; ++k)
+        const int width = (kRight - kLabelEnd) / shape.columns;
+        for (int k = 1; k < shape.columns; ++k)
             resultX_.append(kLabelEnd + k * width);
         resultX_.append(kRight);
     }
@@ -66,15 +66,15 @@ public:
         y = columnHeads(y);
 
         int lp = 0;
-        for (int r = 1; r <= spec_.subjects; ++r) {
+        for (int r = 1; r <= shape_.subjects; ++r) {
             y = subjectRow(y, ++lp, var(QStringLiteral("ObowiazkoweEduOpis%1").arg(r)),
                            [r](int k) { return combo(QStringLiteral("ObowiazkoweEduOcn%1%2").arg(r).arg(k)); });
         }
-        b_.frame(frame(QStringLiteral("DODATKOWE")), kLeft, y, kRight, y + spec_.row());
+        b_.frame(frame(QStringLiteral("DODATKOWE")), kLeft, y, kRight, y + shape_.row());
         b_.caption(cap("DodatkoweZajeciaEdu"), QStringLiteral("Dodatkowe zajęcia edukacyjne"), kLpEnd + kPad,
-                   kLabelEnd - kPad, y + spec_.row() - 6, kLabel, Left, true);
-        y += spec_.row();
-        for (int a = 1; a <= spec_.extra; ++a) {
+                   kLabelEnd - kPad, y + shape_.row() - 6, kLabel, Left, true);
+        y += shape_.row();
+        for (int a = 1; a <= shape_.extra; ++a) {
             y = subjectRow(y, ++lp, var(QStringLiteral("DodEdukacyjneOpis%1").arg(a)),
                            [a](int k) { return combo(QStringLiteral("DodEdukacyjneOcn%1%2").arg(a).arg(k)); });
         }
@@ -96,7 +96,7 @@ public:
                               QStringLiteral("2) niepromowany"), QStringLiteral("3) ukończył szkołę"),
                               QStringLiteral("4) nie ukończył szkoły")}),
                     kSmall);
-        if (spec_.qualification)
+        if (shape_.qualification)
             y = memoRow(y, ++lp, QStringLiteral("InfoOEgzaminie"), 5,
                         numbered(QStringLiteral("InfoOEgzaminie"),
                                  {QStringLiteral("Informacja o zdanym egzaminie potwier-"),
@@ -108,13 +108,13 @@ public:
 
         // Column separators: "Lp." from the column heads down, the results from the top.
         b_.frame(frame(QStringLiteral("KOLUMNA LP")), kLpEnd, lpTop, kRight, y);
-        for (int k = 0; k < spec_.columns; ++k)
+        for (int k = 0; k < shape_.columns; ++k)
             b_.frame(frame(QStringLiteral("KOLUMNA %1").arg(k + 1)), resultX_[k], kTop, kRight, y);
 
         signature(y + 20);
-        const bool second = spec_.number == 2;
+        const bool second = shape_.number == 2;
         b_.caption(cap(second ? QStringLiteral("Strona2") : QStringLiteral("Strona")),
-                   QStringLiteral("str. %1").arg(spec_.number), kPageWidth / 2 - 40, kPageWidth / 2 + 40, 1260, kLabel,
+                   QStringLiteral("str. %1").arg(shape_.number), kPageWidth / 2 - 40, kPageWidth / 2 + 40, 1260, kLabel,
                    Centre);
     }
 
@@ -145,7 +145,7 @@ private:
         b_.frame(frame(frameName), kLeft, y, kRight, y + kHeadRow);
         b_.caption(captionName, text, kLeft + kPad, kLabelEnd - kPad, centredBaseline(y, kHeadRow, kLabel), kLabel,
                    Left);
-        for (int k = 1; k <= spec_.columns; ++k)
+        for (int k = 1; k <= shape_.columns; ++k)
             b_.value(var(QString::fromLatin1(field) + QString::number(k)), cellLeft(k) + kPad, cellRight(k) - kPad,
                      centredBaseline(y, kHeadRow, kValue), kValue, Centre);
         return y + kHeadRow;
@@ -155,7 +155,7 @@ private:
     {
         const Band label = band(kLabel);
         const int twoLines = 2 * label.height();
-        const int height = spec_.classificationField ? label.height() + band(kValue).height() + 8 : twoLines + 8;
+        const int height = shape_.classificationField ? label.height() + band(kValue).height() + 8 : twoLines + 8;
         b_.frame(frame(QStringLiteral("NAGLOWEK")), kLeft, y, kRight, y + height);
         const int first = y + 4 + label.ascent;
         const int second = first + label.height();
@@ -165,16 +165,16 @@ private:
                    first, kLabel, Centre, true);
         b_.caption(cap("Edukacyjne"), QStringLiteral("edukacyjne"), kLpEnd + kPad, kLabelEnd - kPad, second, kLabel,
                    Centre, true);
-        for (int k = 1; k <= spec_.columns; ++k) {
+        for (int k = 1; k <= shape_.columns; ++k) {
             const int x1 = cellLeft(k) + kPad, x2 = cellRight(k) - kPad;
-            if (spec_.variantB && spec_.columns == 1) {
+            if (shape_.variantB && shape_.columns == 1) {
                 b_.caption(cap("WynikiKlasyfikacji1"), QStringLiteral("Wyniki klasyfikacji semestralnej"), x1, x2,
                            centredBaseline(y, height, kLabel), kLabel, Centre, true);
                 continue;
             }
             b_.caption(cap(QStringLiteral("WynikiKlasyfikacji%1").arg(k)), QStringLiteral("Wyniki klasyfikacji"), x1,
                        x2, first, kLabel, Centre, true);
-            if (spec_.classificationField)
+            if (shape_.classificationField)
                 b_.value(var(QStringLiteral("WynKlasyfikacji%1").arg(k)), x1, x2,
                          y + 4 + label.height() + band(kValue).ascent, kValue, Centre);
             else
@@ -187,19 +187,19 @@ private:
     template <typename Grade>
     int subjectRow(int y, int lp, const QString& nameField, const Grade& grade)
     {
-        b_.frame(frame(QStringLiteral("WIERSZ %1").arg(lp)), kLeft, y, kRight, y + spec_.row());
-        lpCaption(lp, y, spec_.row());
-        const int baseline = centredBaseline(y, spec_.row(), kValue);
+        b_.frame(frame(QStringLiteral("WIERSZ %1").arg(lp)), kLeft, y, kRight, y + shape_.row());
+        lpCaption(lp, y, shape_.row());
+        const int baseline = centredBaseline(y, shape_.row(), kValue);
         b_.value(nameField, kLpEnd + kPad, kLabelEnd - kPad, baseline, kValue, Left);
-        for (int k = 1; k <= spec_.columns; ++k)
+        for (int k = 1; k <= shape_.columns; ++k)
             b_.value(grade(k), cellLeft(k) + kPad, cellRight(k) - kPad, baseline, kValue, Centre);
-        return y + spec_.row();
+        return y + shape_.row();
     }
 
     void lpCaption(int lp, int top, int height)
     {
         b_.caption(cap(QStringLiteral("Lp%1").arg(lp)), QString::number(lp), kLeft + 2, kLpEnd - 2,
-                   top + (height >= 2 * spec_.row() ? 3 + band(kLabel).ascent : (height - band(kLabel).cell()) / 2
+                   top + (height >= 2 * shape_.row() ? 3 + band(kLabel).ascent : (height - band(kLabel).cell()) / 2
                                                                            + band(kLabel).ascent),
                    kLabel, Centre);
     }
@@ -216,7 +216,7 @@ private:
             b_.caption(captions[i].first, captions[i].second, kLpEnd + kPad, kLabelEnd - kPad,
                        y + 4 + i * captionPitch + cb.ascent + (captionPitch - cb.height()) / 2, captionPt, Left);
         const Band vb = band(kValue);
-        for (int k = 1; k <= spec_.columns; ++k)
+        for (int k = 1; k <= shape_.columns; ++k)
             for (int line = 0; line < lines; ++line)
                 b_.value(memo(base + QString::number(k)) + QString::number(line + 1), cellLeft(k) + kPad,
                          cellRight(k) - kPad, y + 4 + line * kMemoLine + vb.ascent, kValue, Left);
@@ -252,11 +252,11 @@ private:
         b_.caption(cap("WTymNieusprawiedliwionych2"), QStringLiteral("wiedliwionych"), split + kPad, kLabelEnd - kPad,
                    twoTop + small.height() + small.ascent, kSmall, Left);
 
-        for (int k = 1; k <= spec_.columns; ++k) {
+        for (int k = 1; k <= shape_.columns; ++k) {
             const int x1 = cellLeft(k) + kPad, x2 = cellRight(k) - kPad;
             b_.value(var(QStringLiteral("GodzOpuszczoneOgolem%1").arg(k)), x1, x2, centredBaseline(y, rowHeight, kValue),
                      kValue, Centre);
-            const QString unexcused = spec_.unexcusedMemo
+            const QString unexcused = shape_.unexcusedMemo
                                           ? memo(QStringLiteral("GodzOpuszczoneNieusp%1").arg(k)) + QStringLiteral("1")
                                           : var(QStringLiteral("GodzOpuszczoneNieusp%1").arg(k));
             b_.value(unexcused, x1, x2, centredBaseline(y + rowHeight, rowHeight, kValue), kValue, Centre);
@@ -272,13 +272,13 @@ private:
                    y + small.ascent, kSmall, Right);
         b_.caption(cap("DataPodpis2"), QStringLiteral("wypełniającej arkusz ocen"), kLpEnd + kPad, kLabelEnd - kPad,
                    y + small.height() + small.ascent, kSmall, Right);
-        for (int k = 1; k <= spec_.columns; ++k)
+        for (int k = 1; k <= shape_.columns; ++k)
             b_.dots(QStringLiteral("STALY_DataPodpis%1_LINIA_Z_KROPEK").arg(k), cellLeft(k) + 10, cellRight(k) - 10,
                     y + 2 * small.height() - 2);
     }
 
     PageBuilder b_;
-    Spec spec_;
+    Shape shape_;
     QList<int> resultX_;
 };
 
@@ -294,7 +294,7 @@ Page gradePage(int number, bool variantB)
         {"2", DocumentTable::ArkuszStr2}, {"3", DocumentTable::ArkuszStr3},   {"4", DocumentTable::ArkuszStr4},
         {"5", DocumentTable::ArkuszStr5}, {"2b", DocumentTable::ArkuszStr2b}, {"3b", DocumentTable::ArkuszStr3b}};
     page.document = documents.value(suffix);
-    GradeTable(page, specFor(number, variantB)).build();
+    GradeTable(page, shapeOf(number, variantB)).build();
     return page;
 }
 
