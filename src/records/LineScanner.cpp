@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +101,13 @@ bool LineScanner::open(const QString& path)
     m_fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
         m_error = errno;
+        return false;
+    }
+    struct stat st;
+    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) { // a folder opens, but cannot be read
+        ::close(m_fd);
+        m_fd = -1;
+        m_error = EISDIR;
         return false;
     }
     m_error = 0;
