@@ -1,0 +1,192 @@
+#include "records/FileCommands.h"
+
+#include "records/CurrentRecord.h"
+#include "records/StudentList.h"
+#include "platform/FileOps.h"
+#include "platform/Messages.h"
+#include "platform/ReplaceFile.h"
+#include "shell/DataFolder.h"
+#include "shell/EventLog.h"
+#include "shell/ProgramState.h"
+
+#include <QFileInfo>
+
+namespace {
+QString code() { return QString::number(platform::lastError()); }
+
+void logAndWarn(const QString& text, const QString& caption)
+{
+    vFunZapiszLog(text);
+    platform::messages().warning(text, caption);
+}
+
+platform::FileDialogOptions fileDialog()
+{
+    platform::FileDialogOptions o;
+    o.filter = QStringLiteral("Telmora (*.tlmr)");
+    return o;
+}
+
+// Where a save writes: through a symbolic link to the file it names, so the link stays.
+QString saveTarget(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+} // namespace
+
+bool bFunUsunAtrybutyPliku(const QString& path) { return platform::makeWritable(path); }
+
+FileCommands::FileCommands(ProgramState& state, StudentList& list, CurrentRecord& record, FileCommandHost* host)
+    : m_state(state), m_list(list), m_record(record), m_host(host)
+{
+}
+
+void FileCommands::setCurrentFile(const QString& path)
+{
+    m_state.CurrentFile = path;
+    if (m_host)
+        m_host->currentFileChanged();
+}
+
+void FileCommands::NowyPlikToolButtonClick()
+{
+    if (m_state.UnsavedChanges
+        && platform::messages().question(QStringLiteral("Czy chcesz zapisać zmiany ?"), QStringLiteral("Edycja"))) {
+        const bool saved = platform::fileExists(m_state.CurrentFile) ? bFunZapiszIstniejacyPlikSwiadectw()
+                                                                     : vFunZapiszNowyPlikSwiadectw();
+        if (!saved)
+            return;
+    }
+    vFunNowyPlikSwiadectw();
+}
+
+void FileCommands::vFunNowyPlikSwiadectw()
+{
+    m_list.clear();
+    setCurrentFile(QString());
+    bFunUsunKopieRobocza();
+    m_record.vFunWyczyscDokumenty();
+    m_record.student.vFunWyczyscDaneUcznia();
+    if (m_host)
+        m_host->drawEmptyCertificate();
+}
+
+void FileCommands::OtworzPlikToolButtonClick()
+{
+    if (m_state.UnsavedChanges
+        && platform::messages().show(QStringLiteral("Czy chcesz zapisać zmiany ?"), QString(), platform::Icon::None,
+                                     platform::Buttons::YesNo)
+               == platform::Answer::Yes)
+        Zapisz1Click();
+    const QString path = platform::messages().openFileName(fileDialog());
+    if (path.isEmpty())
+        return;
+    if (bFunOtworzPlikSwiadectw(path)) {
+        setCurrentFile(path);
+    } else {
+        setCurrentFile(QString());
+        bFunUsunKopieRobocza();
+        m_list.clear();
+    }
+}
+
+bool FileCommands::bFunOtworzPlikSwiadectw(const QString& path)
+{
+    const QString copy = strFunSciezkaKopiiRoboczej();
+    if (platform::fileExists(copy)) {
+        bFunUsunAtrybutyPliku(copy);
+        if (!platform::deleteFile(copy)) {
+            reportFailure("Błąd kasowania pliku\n" + copy + "\nKod błędu: " + code()
+                          + "\nDane świadectw nie zostały wczytane.");
+            return false;
+        }
+    }
+    if (!platform::copyFile(path, copy, false)) {
+        reportFailure("Błąd kopiowania pliku\nz :" + path + "\ndo :" + copy + "\nKod błędu: " + code()
+                      + "\nDane świadectw nie zostały wczytane.");
+        return false;
+    }
+    if (!bFunUsunAtrybutyPliku(path))
+        logAndWarn("Uwaga\nJeśli plik posiada atrybut \"tylko do odczytu\" zapis danych nie będzie możliwy.\nKod: "
+                       + code(),
+                   QStringLiteral("Uwaga"));
+    if (!bFunUsunAtrybutyPliku(copy))
+        reportFailure("Błąd podczas próby sprawdzenia atrybutów pliku.\n" + copy
+                      + "\nJeśli plik posiada atrybut \"tylko do odczytu\" zapis danych nie będzie możliwy.\nKod błędu: "
+                      + code());
+    m_list.bFunWczytajListeUczniow();
+    return true;
+}
+
+void FileCommands::openFromCommandLine(const QString& path)
+{
+    const bool opened = platform::fileExists(path) && bFunOtworzPlikSwiadectw(path);
+    setCurrentFile(opened ? path : QString());
+}
+
+bool FileCommands::Zapisz1Click()
+{
+    const bool saved = platform::fileExists(m_state.CurrentFile) ? bFunZapiszIstniejacyPlikSwiadectw()
+                                                                 : vFunZapiszNowyPlikSwiadectw();
+    if (saved)
+        m_state.UnsavedChanges = false;
+    return saved;
+}
+
+bool FileCommands::Zapiszjako1Click() { return vFunZapiszNowyPlikSwiadectw(); }
+
+bool FileCommands::bFunZapiszIstniejacyPlikSwiadectw()
+{
+    const QString path = m_state.CurrentFile;
+    const QString copy = strFunSciezkaKopiiRoboczej();
+    if (!bFunUsunAtrybutyPliku(path))
+        logAndWarn("Funkcja: bFunZapiszIstniejacyPlikSwiadectw()\n\nBłąd podczas próby sprawdzenia atrybutów pliku\n"
+                       + path + "\nJeśli plik ma atrybut \"tylko do odczytu\"\nzapis danych nie będzie możliwy.\nKod błędu: "
+                       + code(),
+                   QStringLiteral("Atrybuty"));
+    // Written beside the file and renamed over it: a failure leaves the user's file as it was.
+    if (!platform::copyFile(copy, saveTarget(path), false)) {
+        reportFailure("Funkcja: vFunZapiszIstniejacyPlikSwiadectw()\n\nBłąd kopiowania pliku z\n" + copy + "\ndo:\n"
+                      + path + "\nKod błędu: " + code() + "\n\nDane nie zostały zapisane.");
+        return false;
+    }
+    return true;
+}
+
+bool FileCommands::vFunZapiszNowyPlikSwiadectw()
+{
+    platform::FileDialogOptions options = fileDialog();
+    options.fileName = QStringLiteral("nowy");
+    options.defaultSuffix = QStringLiteral("tlmr");
+    QString path = platform::messages().saveFileName(options);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".tlmr");
+
+    const bool exists = platform::fileExists(path);
+    if (exists
+        && !platform::messages().question(QStringLiteral("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"),
+                                          QStringLiteral("Zapisz")))
+        return false;
+    if (exists && !bFunUsunAtrybutyPliku(path))
+        logAndWarn("Funkcja: vFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby sprawdzenia atrybutów pliku\n" + path
+                       + "\nJeśli plik ma atrybut \"tylko do odczytu\"\nzapis danych nie będzie możliwy.\nKod błędu: "
+                       + code(),
+                   QStringLiteral("Atrybuty"));
+
+    const QString copy = strFunSciezkaKopiiRoboczej();
+    if (!platform::fileExists(copy)) { // so that a file without students can be saved
+        platform::ReplaceFile empty(copy);
+        if (!empty.open() || !empty.commit())
+            platform::setLastError(empty.error());
+    }
+    if (!platform::copyFile(copy, saveTarget(path), false)) {
+        reportFailure("Funkcja: vFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby kopiowania pliku\nz\n" + copy
+                      + "\ndo\n" + path + "\nKod błędu: " + code() + "\n\nDane nie zostały zapisane.");
+        return false;
+    }
+    setCurrentFile(path);
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+
+struct ProgramState;
+class StudentList;
+class CurrentRecord;
+
+// What the file commands need of the main window.
+class FileCommandHost {
+public:
+    virtual ~FileCommandHost() = default;
+    // ProgramState::CurrentFile changed: repaint the status bar.
+    virtual void currentFileChanged() {}
+    // After "Nowy plik": draw the (now empty) certificate in preview mode.
+    virtual void drawEmptyCertificate() {}
+};
+
+// Sets the file's attributes to "normal": adds owner write permission. True when the file
+// could be read and changed.
+bool bFunUsunAtrybutyPliku(const QString& path);
+
+// The commands of the "Plik" menu that move data between the user's certificate file and the
+// working copy. The current file path is ProgramState::CurrentFile; prompts and file dialogs go
+// through platform::messages().
+class FileCommands {
+public:
+    FileCommands(ProgramState& state, StudentList& list, CurrentRecord& record, FileCommandHost* host = nullptr);
+
+    // "Nowy plik": offers to save unsaved changes, then starts an empty file.
+    void NowyPlikToolButtonClick();
+    void vFunNowyPlikSwiadectw();
+    // "Otwórz plik": offers to save, asks for a file and opens it.
+    void OtworzPlikToolButtonClick();
+    // Copies the file into the working copy and loads the student list. Does not set the
+    // current file path (the callers do).
+    bool bFunOtworzPlikSwiadectw(const QString& path);
+    // A path named on the command line: opened when such a file exists; the current file path
+    // is set to it on success and emptied otherwise.
+    void openFromCommandLine(const QString& path);
+    // "Zapisz": over the current file when it exists, else as a new file. True when saved.
+    bool Zapisz1Click();
+    // "Zapisz jako".
+    bool Zapiszjako1Click();
+    bool bFunZapiszIstniejacyPlikSwiadectw();
+    bool vFunZapiszNowyPlikSwiadectw();
+
+private:
+    void setCurrentFile(const QString& path);
+
+    ProgramState& m_state;
+    StudentList& m_list;
+    CurrentRecord& m_record;
+    FileCommandHost* m_host;
+};
