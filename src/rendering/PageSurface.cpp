@@ -15,6 +15,41 @@ namespace {
 // Face names longer than this are cut, as the platform the files come from cuts them.
 constexpr int kMaxFaceLength = 31;
 constexpr int kMaxPixelSize = 10000;
+
+// Clips a painter to a box for as long as it lives.
+//
+// A page picture records no save() and restore(): QPainter hands it the state a restore
+// brings back as changes, and a clip so ended becomes "clip on, empty region, no clip".
+// Qt's raster engine replays that (one unit to one pixel, at least) as clipping off for
+// text but keeps the old clip for outlines and lines: every later frame and stroke outside
+// the box is lost. Switching the clip off outright is recorded as just that and replayed
+// faithfully; a page picture is begun without a clip, so there is nothing else to restore.
+class BoxClip {
+public:
+    BoxClip(QPainter& painter, const QRectF& box, bool toPicture)
+        : m_painter(painter), m_switchOff(toPicture && !painter.hasClipping())
+    {
+        if (m_switchOff) {
+            m_painter.setClipRect(box, Qt::ReplaceClip);
+        } else {
+            m_painter.save();
+            m_painter.setClipRect(box, Qt::IntersectClip);
+        }
+    }
+    ~BoxClip()
+    {
+        if (m_switchOff)
+            m_painter.setClipping(false);
+        else
+            m_painter.restore();
+    }
+    BoxClip(const BoxClip&) = delete;
+    BoxClip& operator=(const BoxClip&) = delete;
+
+private:
+    QPainter& m_painter;
+    bool m_switchOff;
+};
 } // namespace
 
 int iFunPikseleCzcionki(int points)
@@ -117,16 +152,17 @@ void PainterSurface::drawText(const Box& box, int flags, const QString& text)
         return;
     applyFont();
     applyPen();
-    const qreal shift = textShift();
-    if (shift == 0) {
+    if (!m_toPicture) {
         m_painter.drawText(r, flags, text);
         return;
     }
-    m_painter.save();
+    // Into a picture the clip is always our own: Qt's would end with a restore (see BoxClip),
+    // and it would follow the shifted box rather than the box itself.
+    const qreal shift = textShift();
+    std::optional<BoxClip> boxClip;
     if (clip)
-        m_painter.setClipRect(r, Qt::IntersectClip);
+        boxClip.emplace(m_painter, r, m_toPicture);
     m_painter.drawText(r.translated(0, -shift), flags | Qt::TextDontClip, text);
-    m_painter.restore();
 }
 
 void PainterSurface::drawTextAt(QPoint topLeft, const QString& text)
@@ -176,10 +212,8 @@ void PainterSurface::drawSvg(const Box& box, const QByteArray& svg)
     if (!renderer.isValid())
         return;
     const QRectF r = box.rect().normalized();
-    m_painter.save();
-    m_painter.setClipRect(r, Qt::IntersectClip);
+    const BoxClip boxClip(m_painter, r, m_toPicture);
     renderer.render(&m_painter, r);
-    m_painter.restore();
 }
 
 struct PagePictures::Open {

@@ -197,3 +197,78 @@ TEST(Painting, AComposedPageGoesToPdfAsTextWhereItsRecordsPutIt)
         EXPECT_FALSE(list.contains("Type 3")) << qPrintable(list);
     }
 }
+
+TEST(Painting, FramesAndStrokesAfterAClipSurviveReplayWhileTheClipHolds)
+{
+    // A clipped text (Arial 12 points: recorded shifted, so clipped by hand) and an emblem
+    // whose drawing overflows its box, each followed by a frame and a stroke.
+    ProgramState state;
+    PagePictures pages(state.Page1Picture, state.Page2Picture);
+    pages.open();
+    PageSurface& page = pages.page(1);
+    page.setFace("Arial");
+    page.setPointSize(12);
+    page.drawText({100, 100, 400, 108}, Qt::AlignLeft | Qt::AlignTop, "Hgjpq");
+    page.drawOutline({100, 200, 300, 260});
+    page.drawStroke({100, 300}, {300, 300});
+    page.drawSvg({500, 100, 600, 200}, "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                       "<rect x='-5' y='-5' width='20' height='20'/></svg>");
+    page.drawOutline({500, 400, 700, 460});
+    page.drawStroke({500, 500}, {700, 500});
+    pages.close();
+
+    // Ink in a rectangle of page units, the page having been replayed into `target` of an
+    // image whose pixels are `perPixel` target units.
+    auto ink = [](const QImage& image, const QRectF& target, double perPixel, const QRectF& units) {
+        const double sx = target.width() / 885 / perPixel, sy = target.height() / 1314 / perPixel;
+        const QRect r = QRectF(target.left() / perPixel + units.left() * sx, target.top() / perPixel + units.top() * sy,
+                               units.width() * sx, units.height() * sy)
+                            .toAlignedRect();
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += qGray(image.pixel(x, y)) < 200;
+        return n;
+    };
+    auto check = [&](const QImage& image, const QRectF& target, double perPixel, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_GT(ink(image, target, perPixel, {100, 98, 60, 10}), 0);    // the text
+        EXPECT_EQ(ink(image, target, perPixel, {100, 110, 300, 15}), 0);  // its descenders
+        EXPECT_GT(ink(image, target, perPixel, {95, 195, 210, 10}), 0);   // top of the first frame
+        EXPECT_GT(ink(image, target, perPixel, {95, 255, 210, 10}), 0);   // its bottom
+        EXPECT_GT(ink(image, target, perPixel, {95, 297, 210, 6}), 0);    // the first stroke
+        EXPECT_GT(ink(image, target, perPixel, {520, 120, 60, 60}), 0);   // the emblem
+        EXPECT_EQ(ink(image, target, perPixel, {480, 80, 140, 15}), 0);   // nothing of it above its box
+        EXPECT_EQ(ink(image, target, perPixel, {605, 100, 15, 100}), 0);  // nor right of it
+        EXPECT_GT(ink(image, target, perPixel, {495, 395, 210, 10}), 0);  // the second frame
+        EXPECT_GT(ink(image, target, perPixel, {495, 497, 210, 6}), 0);   // the second stroke
+    };
+
+    // One unit to one pixel, as the composition check draws it: here the frames were lost.
+    QImage image = blank(885, 1314);
+    {
+        QPainter painter(&image);
+        drawPageInto(painter, state.Page1Picture, QRectF(0, 0, 885, 1314));
+    }
+    check(image, QRectF(0, 0, 885, 1314), 1, "image");
+
+    // A printer's page rectangle at 1200 dpi, looked at through pdftoppm.
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    const QString pdf = root() + "/page.pdf";
+    const QRectF target(QPointF(472, 236), QPointF(9448, 13700));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        drawPageInto(painter, state.Page1Picture, target);
+    }
+    QProcess p;
+    p.start("pdftoppm", {"-r", "150", "-png", "-singlefile", pdf, root() + "/page"});
+    p.waitForFinished(60000);
+    const QImage printed(root() + "/page.png");
+    ASSERT_FALSE(printed.isNull());
+    check(printed, target, 1200.0 / 150, "pdf");
+}
