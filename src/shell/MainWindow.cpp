@@ -2,6 +2,8 @@
 
 #include "platform/FileOps.h"
 #include "platform/Messages.h"
+#include "records/RecordFile.h"
+#include "rendering/PageRenderer.h"
 #include "shell/DataFolder.h"
 #include "shell/LogWindow.h"
 #include "shell/Settings.h"
@@ -33,6 +35,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buildToolBar();
     buildCentralArea();
     m_logWindow = new LogWindow(this);
+    connect(&m_students, &StudentList::reloaded, this, &MainWindow::rebuildTree);
 
     // The preview scrolls with the wheel wherever the pointer is over the window.
     qApp->installEventFilter(this);
@@ -298,31 +301,56 @@ void MainWindow::setCurrentFile(const QString& path)
     m_statusBar->repaint();
 }
 
-QString MainWindow::strFunWybranyUczen() const
+TreeSelection MainWindow::selection() const
 {
     QTreeWidgetItem* item = m_tree->currentItem();
     if (!item || !item->isSelected())
         return {};
-    return item->parent() ? item->parent()->text(0) : item->text(0);
+    QTreeWidgetItem* top = item->parent() ? item->parent() : item;
+    const int row = m_tree->indexOfTopLevelItem(top);
+    const int child = item->parent() ? top->indexOfChild(item) : -1;
+    if (row < 0 || row >= m_students.count())
+        return {};
+    return selectionAt(m_students, row, child);
 }
 
-QString MainWindow::strFunWybraneSwiadectwo() const
+QString MainWindow::strFunWybranyUczen() const { return selection().studentText; }
+
+QString MainWindow::strFunWybraneSwiadectwo() const { return selection().document; }
+
+void MainWindow::rebuildTree()
 {
-    QTreeWidgetItem* item = m_tree->currentItem();
-    if (!item || !item->isSelected() || !item->parent())
-        return {};
-    return item->text(0);
+    m_tree->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(m_students.count());
+    for (int row = 0; row < m_students.count(); ++row) {
+        auto* student = new QTreeWidgetItem(QStringList{m_students.displayText(row)});
+        for (const QString& title : StudentList::childTitles())
+            student->addChild(new QTreeWidgetItem(QStringList{title}));
+        items << student;
+    }
+    m_tree->addTopLevelItems(items);
+    m_tree->setCurrentItem(nullptr);
+}
+
+void MainWindow::drawPreview(const QString& treeTitle)
+{
+    const int entry = DocumentTable::indexOfTreeTitle(treeTitle);
+    if (entry < 0)
+        return;
+    m_state.PrintingMode = false;
+    vFunRysujSwiadectwo(QString::fromLatin1(DocumentTable::schema(entry).formName), m_record.document(entry), m_state,
+                        false, this);
 }
 
 void MainWindow::vFunUstawMenuPodreczne()
 {
-    const bool student = !strFunWybranyUczen().isEmpty();
-    const bool document = !strFunWybraneSwiadectwo().isEmpty();
-    m_popupAdd->setEnabled(true);
-    m_popupEditStudent->setEnabled(student);
-    m_popupDeleteStudent->setEnabled(student);
-    m_popupEditDocument->setEnabled(document);
-    m_popupPrint->setEnabled(document);
+    const PopupMenuState menu = ::vFunUstawMenuPodreczne(selection());
+    m_popupAdd->setEnabled(menu.addStudent);
+    m_popupEditStudent->setEnabled(menu.editStudent);
+    m_popupDeleteStudent->setEnabled(menu.deleteStudent);
+    m_popupEditDocument->setEnabled(menu.editDocument);
+    m_popupPrint->setEnabled(menu.printDocument);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -413,8 +441,27 @@ void MainWindow::PrintNoDotsCheckBoxClick()
 
 void MainWindow::TreeViewClick()
 {
-    // Reading the record and drawing the document arrive with the records and rendering.
+    const TreeSelection sel = selection();
+    // Read afresh at every click: the working copy is the only store.
+    if (!sel.student.isEmpty())
+        bFunWczytajDaneUcznia(sel.student, m_record);
+    if (!sel.document.isEmpty())
+        drawPreview(sel.document);
     vFunUstawMenuPodreczne();
+}
+
+void MainWindow::UsunUczniaToolButtonClick()
+{
+    m_state.UnsavedChanges = true;
+    const TreeSelection sel = selection();
+    if (sel.studentText.isEmpty()) {
+        platform::messages().warning("Nie wybrano ucznia z listy", "Brak wyboru");
+        return;
+    }
+    if (platform::messages().question("Czy na pewno chcesz skasować dane ucznia:\n" + sel.studentText, "Usuń",
+                                      platform::Icon::Warning))
+        bFunUsunDaneUcznia(sel.student);
+    m_students.bFunWczytajListeUczniow();
 }
 
 void MainWindow::Logiprogramu1Click() { m_logWindow->exec(); }
@@ -427,7 +474,6 @@ void MainWindow::Zapiszjako1Click() {}
 void MainWindow::Szablondanychszkoy1Click() {}
 void MainWindow::DodajUczniaToolButtonClick() {}
 void MainWindow::EdytujDaneUczniaToolButtonClick() {}
-void MainWindow::UsunUczniaToolButtonClick() {}
 void MainWindow::EdytujSwiadectwoToolButtonClick() {}
 void MainWindow::DrukujToolButtonClick() {}
 void MainWindow::Formatowaniewiadectwapodstawowe1Click() {}

@@ -1,4 +1,6 @@
 #pragma once
+#include "records/CurrentRecord.h"
+#include "records/StudentList.h"
 #include "rendering/PreviewSink.h"
 #include "shell/ProgramState.h"
 
@@ -28,6 +30,8 @@ public:
     ~MainWindow() override;
 
     ProgramState& state() { return m_state; }
+    StudentList& students() { return m_students; }
+    CurrentRecord& currentRecord() { return m_record; }
 
     // The main initialisation, run once before the window is shown.
     void vFunInicjalizujProgram();
@@ -96,8 +100,15 @@ private:
     // Sets a box without the user clicking it, running its handler as a click would.
     void setOption(QCheckBox* box, bool checked, void (MainWindow::*handler)());
     void FormMouseWheel(int delta);
+    // Rebuilds the tree from the student list: every student collapsed, nothing selected.
+    void rebuildTree();
+    TreeSelection selection() const;
+    // Runs the renderer of the document with this tree title for the preview.
+    void drawPreview(const QString& treeTitle);
 
     ProgramState m_state;
+    StudentList m_students;
+    CurrentRecord m_record;
     QToolBar* m_toolBar = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QTreeWidget* m_tree = nullptr;

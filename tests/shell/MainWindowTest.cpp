@@ -1,6 +1,8 @@
 #include "TestEnvironment.h"
 
 #include "platform/InstanceLock.h"
+#include "platform/TextCodec.h"
+#include "records/RecordFile.h"
 #include "shell/LogWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
@@ -199,7 +201,33 @@ TEST(MainWindow, ClosePromptsAskToSaveThenToEnd)
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 
-TEST(MainWindow, PopupEntriesFollowTheSelection)
+namespace {
+// A working copy with the given students (surname, given name), in this order.
+void writeWorkingCopy(const QList<QPair<QString, QString>>& students)
+{
+    for (const auto& [surname, name] : students) {
+        CurrentRecord record;
+        record.student.setText(studentfield::Nazwisko, platform::toCp1250(surname));
+        record.student.setText(studentfield::Imie, platform::toCp1250(name));
+        record.student.StudentKey = record.student.keyFromFields();
+        ASSERT_TRUE(bFunDopiszDaneUcznia(record.student.StudentKey, record));
+    }
+}
+
+QTreeWidgetItem* entry(MainWindow& w, int row, int child = -1)
+{
+    QTreeWidgetItem* top = w.tree()->topLevelItem(row);
+    return child < 0 ? top : top->child(child);
+}
+
+void click(MainWindow& w, QTreeWidgetItem* item)
+{
+    w.tree()->setCurrentItem(item);
+    w.TreeViewClick();
+}
+} // namespace
+
+TEST(MainWindow, TreeShowsSortedStudentsWithTwelveEntriesAndPopupFollowsSelection)
 {
     provisionDataFolder();
     MainWindow w;
@@ -213,21 +241,81 @@ TEST(MainWindow, PopupEntriesFollowTheSelection)
     };
     EXPECT_EQ(enabled(), (QList<bool>{true, false, false, false, false}));
 
-    auto* student = new QTreeWidgetItem(w.tree(), QStringList{"KOWALSKI JAN"});
-    auto* doc = new QTreeWidgetItem(student, QStringList{"MEN-I/33/2 ukończenie szkoły"});
-    auto* blank = new QTreeWidgetItem(student, QStringList{""});
-    w.tree()->setCurrentItem(doc);
-    w.TreeViewClick();
-    EXPECT_EQ(w.strFunWybranyUczen(), "KOWALSKI JAN");
+    writeWorkingCopy({{"Żak", "Ewa"}, {"Łukasik", "Jan"}, {"Zalewski", "Piotr"}, {"Lis", "Anna"}});
+    ASSERT_TRUE(w.students().bFunWczytajListeUczniow());
+    QStringList order;
+    for (int i = 0; i < w.tree()->topLevelItemCount(); ++i) {
+        order << entry(w, i)->text(0);
+        EXPECT_EQ(entry(w, i)->childCount(), 12);
+    }
+    // Polish letters fold onto their base letters: "ŻAK" sorts as "ZAK", before "ZALEWSKI".
+    EXPECT_EQ(order, (QStringList{"Lis Anna", "Łukasik Jan", "Żak Ewa", "Zalewski Piotr"}));
+    EXPECT_EQ(entry(w, 0, 0)->text(0), "MEN-I/33/2 ukończenie szkoły");
+
+    click(w, entry(w, 1, 0));
+    EXPECT_EQ(w.strFunWybranyUczen(), "Łukasik Jan");
     EXPECT_EQ(w.strFunWybraneSwiadectwo(), "MEN-I/33/2 ukończenie szkoły");
     EXPECT_EQ(enabled(), (QList<bool>{true, true, true, true, true}));
-    w.tree()->setCurrentItem(blank);
-    w.TreeViewClick();
+    EXPECT_EQ(w.currentRecord().student.StudentKey, platform::toCp1250("Łukasik Jan"));
+
+    QTreeWidgetItem* blank = nullptr;
+    for (int i = 0; i < 12; ++i)
+        if (entry(w, 1, i)->text(0).isEmpty())
+            blank = entry(w, 1, i);
+    ASSERT_TRUE(blank);
+    click(w, blank);
     EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, false}));
-    w.tree()->setCurrentItem(student);
-    w.TreeViewClick();
+    click(w, entry(w, 1));
     EXPECT_EQ(w.strFunWybraneSwiadectwo(), "");
     EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, false}));
+}
+
+TEST(MainWindow, ClickingADocumentDrawsItsPreviewAndSecondTabOnlyForTheCertificate)
+{
+    provisionDataFolder();
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    writeWorkingCopy({{"Nowak", "Jan"}});
+    ASSERT_TRUE(w.students().bFunWczytajListeUczniow());
+
+    click(w, entry(w, 0, 0));
+    ASSERT_FALSE(w.image(1)->pixmap().isNull());
+    EXPECT_FALSE(w.image(2)->pixmap().isNull());
+    EXPECT_TRUE(w.pageControl()->isTabVisible(1));
+    EXPECT_EQ(w.image(1)->pixmap().size(), QSize(1031, 1462));
+
+    click(w, entry(w, 0, 3));
+    EXPECT_FALSE(w.pageControl()->isTabVisible(1));
+    EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
+}
+
+TEST(MainWindow, DeleteStudentAsksThenRebuildsTheTree)
+{
+    provisionDataFolder();
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    w.UsunUczniaToolButtonClick();
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown().first().text, "Nie wybrano ucznia z listy");
+    EXPECT_EQ(messages().shown().first().caption, "Brak wyboru");
+    EXPECT_EQ(messages().shown().first().icon, platform::Icon::Warning);
+
+    writeWorkingCopy({{"Nowak", "Jan"}, {"Adamska", "Ewa"}});
+    ASSERT_TRUE(w.students().bFunWczytajListeUczniow());
+    click(w, entry(w, 1, 2));
+    messages().clear();
+    messages().setNextAnswer(platform::Answer::No);
+    w.UsunUczniaToolButtonClick();
+    EXPECT_EQ(messages().shown().first().text, "Czy na pewno chcesz skasować dane ucznia:\nNowak Jan");
+    EXPECT_EQ(messages().shown().first().caption, "Usuń");
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 2);
+
+    click(w, entry(w, 1));
+    messages().setNextAnswer(platform::Answer::Yes);
+    w.UsunUczniaToolButtonClick();
+    ASSERT_EQ(w.tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(entry(w, 0)->text(0), "Adamska Ewa");
+    EXPECT_TRUE(w.state().UnsavedChanges);
 }
 
 TEST(MainWindow, OneWheelNotchScrollsBothPreviewPages)
