@@ -3,6 +3,7 @@
 #include "platform/FileOps.h"
 #include "platform/Messages.h"
 #include "records/RecordFile.h"
+#include "records/StudentCommands.h"
 #include "rendering/PageRenderer.h"
 #include "shell/DataFolder.h"
 #include "shell/LogWindow.h"
@@ -26,7 +27,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), m_fileCommands(m_state, m_students, m_record, this)
 {
     setObjectName("TFGlowna");
     setWindowIcon(toolbarIcon("program"));
@@ -284,21 +286,26 @@ void MainWindow::vFunInicjalizujProgram()
 
 void MainWindow::openCommandLineFile(const QString& tail)
 {
-    if (tail.size() <= 5)
-        return;
-    if (!platform::fileExists(tail)) {
-        setCurrentFile(QString());
-        return;
-    }
-    // Opening certificate files arrives with the record commands.
-    setCurrentFile(QString());
+    if (tail.size() > 5)
+        m_fileCommands.openFromCommandLine(tail);
 }
 
 void MainWindow::setCurrentFile(const QString& path)
 {
     m_state.CurrentFile = path;
-    m_statusBar->showMessage(path);
+    currentFileChanged();
+}
+
+void MainWindow::currentFileChanged()
+{
+    m_statusBar->showMessage(m_state.CurrentFile);
     m_statusBar->repaint();
+}
+
+void MainWindow::drawEmptyCertificate()
+{
+    m_state.PrintingMode = false;
+    drawPreview(DocumentTable::schema(DocumentTable::Koniec).treeTitle);
 }
 
 TreeSelection MainWindow::selection() const
@@ -450,32 +457,60 @@ void MainWindow::TreeViewClick()
     vFunUstawMenuPodreczne();
 }
 
-void MainWindow::UsunUczniaToolButtonClick()
-{
-    m_state.UnsavedChanges = true;
-    const TreeSelection sel = selection();
-    if (sel.studentText.isEmpty()) {
-        platform::messages().warning("Nie wybrano ucznia z listy", "Brak wyboru");
-        return;
-    }
-    if (platform::messages().question("Czy na pewno chcesz skasować dane ucznia:\n" + sel.studentText, "Usuń",
-                                      platform::Icon::Warning))
-        bFunUsunDaneUcznia(sel.student);
-    m_students.bFunWczytajListeUczniow();
-}
+void MainWindow::UsunUczniaToolButtonClick() { ::UsunUczniaToolButtonClick(m_state, selection(), m_students); }
+
+void MainWindow::NowyPlikToolButtonClick() { m_fileCommands.NowyPlikToolButtonClick(); }
+void MainWindow::OtworzPlikToolButtonClick() { m_fileCommands.OtworzPlikToolButtonClick(); }
+void MainWindow::Zapisz1Click() { m_fileCommands.Zapisz1Click(); }
+void MainWindow::Zapiszjako1Click() { m_fileCommands.Zapiszjako1Click(); }
 
 void MainWindow::Logiprogramu1Click() { m_logWindow->exec(); }
 
 // Commands whose windows arrive with later work.
-void MainWindow::NowyPlikToolButtonClick() {}
-void MainWindow::OtworzPlikToolButtonClick() {}
-void MainWindow::Zapisz1Click() {}
-void MainWindow::Zapiszjako1Click() {}
 void MainWindow::Szablondanychszkoy1Click() {}
 void MainWindow::DodajUczniaToolButtonClick() {}
-void MainWindow::EdytujDaneUczniaToolButtonClick() {}
-void MainWindow::EdytujSwiadectwoToolButtonClick() {}
-void MainWindow::DrukujToolButtonClick() {}
+void MainWindow::EdytujDaneUczniaToolButtonClick()
+{
+    if (!::EdytujDaneUczniaToolButtonClick(m_state, selection()))
+        return;
+    // The student dialog is shown here in edit mode once it exists.
+}
+void MainWindow::EdytujSwiadectwoToolButtonClick()
+{
+    const QString template_ = strFunWczytajDanaZPlikuUstawien(kUstawienieSzablonDanychSzkoly);
+    if (template_ == "FALSE" || template_.isEmpty()) {
+        // The school template dialog arrives with the editors; the question stands already.
+        platform::messages().question(
+            "Szablon danych szkoły nie został jeszcze utworzony.\nCzy chcesz utworzyć szablon teraz ?", "Szablon");
+    }
+    m_state.UnsavedChanges = true;
+    const TreeSelection sel = selection();
+    m_state.SelectedStudent = sel.studentText;
+    m_state.SelectedDocument = sel.document;
+    if (m_state.SelectedDocument.isEmpty()) {
+        platform::messages().warning("Nie wybrano świadectwa z listy", "Brak wyboru");
+        return;
+    }
+    // The editor windows arrive with their own work; the selection is found again as it
+    // will be after an editor closes.
+    const StudentList::Position at = m_students.find(m_state.SelectedStudent, m_state.SelectedDocument);
+    if (!at.isValid()) {
+        m_tree->setCurrentItem(nullptr);
+        return;
+    }
+    QTreeWidgetItem* top = m_tree->topLevelItem(at.row);
+    m_tree->setCurrentItem(at.child < 0 ? top : top->child(at.child));
+    TreeViewClick();
+}
+
+void MainWindow::DrukujToolButtonClick()
+{
+    if (strFunWybraneSwiadectwo().isEmpty()) {
+        platform::messages().warning("Zaznacz świadectwo które chciesz wydrukować", "Brak wyboru");
+        return;
+    }
+    // Printing arrives with the print dialog.
+}
 void MainWindow::Formatowaniewiadectwapodstawowe1Click() {}
 void MainWindow::Ustawieniaczcionki1Click() {}
 void MainWindow::Oprogramie1Click() {}

@@ -1,5 +1,6 @@
 #pragma once
 #include "records/CurrentRecord.h"
+#include "records/FileCommands.h"
 #include "records/StudentList.h"
 #include "rendering/PreviewSink.h"
 #include "shell/ProgramState.h"
@@ -23,7 +24,7 @@ class AboutDialog;
 
 // The main window: toolbar, status bar with the current file, the document tree and the
 // two-page preview. Every command starts here; the window owns the program-wide state.
-class MainWindow : public QMainWindow, public PreviewSink {
+class MainWindow : public QMainWindow, public PreviewSink, public FileCommandHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -62,6 +63,10 @@ public:
     void showPage(int page) override;
     void setVerticalScroll(int page, int position) override;
     void setHorizontalScroll(int page, int position) override;
+
+    // What the file commands ask of the window.
+    void currentFileChanged() override;
+    void drawEmptyCertificate() override;
 
 public slots:
     void NowyPlikToolButtonClick();
@@ -109,6 +114,7 @@ private:
     ProgramState m_state;
     StudentList m_students;
     CurrentRecord m_record;
+    FileCommands m_fileCommands;
     QToolBar* m_toolBar = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QTreeWidget* m_tree = nullptr;

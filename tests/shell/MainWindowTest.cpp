@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -401,4 +402,72 @@ TEST(Translations, QtStandardButtonsSpeakPolish)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Tak");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), "&Nie");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Anuluj");
+}
+
+TEST(MainWindow, CommandsWithoutSelectionSayBrakWyboruAndStillMarkTheFileChanged)
+{
+    struct Case {
+        void (MainWindow::*command)();
+        const char* text;
+    } cases[] = {
+        {&MainWindow::EdytujDaneUczniaToolButtonClick, "Nie wybrano ucznia z listy"},
+        {&MainWindow::UsunUczniaToolButtonClick, "Nie wybrano ucznia z listy"},
+        {&MainWindow::EdytujSwiadectwoToolButtonClick, "Nie wybrano świadectwa z listy"},
+        {&MainWindow::DrukujToolButtonClick, "Zaznacz świadectwo które chciesz wydrukować"},
+    };
+    provisionDataFolder();
+    setSettings("<SZABLON DANYCH SZKOLY>TRUE\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        MainWindow w;
+        w.vFunInicjalizujProgram();
+        messages().clear();
+        (w.*c.command)();
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_EQ(messages().shown().first().text, c.text);
+        EXPECT_EQ(messages().shown().first().caption, "Brak wyboru");
+        EXPECT_EQ(messages().shown().first().icon, platform::Icon::Warning);
+        EXPECT_EQ(w.state().UnsavedChanges, c.command != &MainWindow::DrukujToolButtonClick);
+    }
+}
+
+TEST(MainWindow, EditDocumentAsksForTheTemplateFirst)
+{
+    provisionDataFolder();
+    setSettings("<SZABLON DANYCH SZKOLY>FALSE\n");
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    messages().clear();
+    w.EdytujSwiadectwoToolButtonClick();
+    EXPECT_EQ(messages().texts(), (QStringList{"Szablon danych szkoły nie został jeszcze utworzony.\nCzy chcesz utworzyć "
+                                               "szablon teraz ?",
+                                               "Nie wybrano świadectwa z listy"}));
+    EXPECT_EQ(messages().shown().first().caption, "Szablon");
+}
+
+TEST(MainWindow, CommandLineFileIsOpenedWhenItExists)
+{
+    provisionDataFolder();
+    writeWorkingCopy({{"Nowak", "Jan"}});
+    const QString withBlanks = root() + "/moje pliki/klasa 3a.tlmr";
+    writeFile(withBlanks, readFile(mainDataDir() + "/data_temp.tmp"));
+
+    struct Case {
+        QString tail;
+        bool opens;
+    } cases[] = {
+        {withBlanks, true},
+        {'"' + withBlanks + '"', false}, // the quotes are part of the name
+        {root() + "/brak.tlmr", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.tail));
+        MainWindow w;
+        w.vFunInicjalizujProgram();
+        w.openCommandLineFile(c.tail);
+        EXPECT_EQ(w.state().CurrentFile, c.opens ? c.tail : QString());
+        EXPECT_EQ(w.findChild<QStatusBar*>("StatusBar")->currentMessage(), c.opens ? c.tail : QString());
+        EXPECT_EQ(w.tree()->topLevelItemCount(), c.opens ? 1 : 0);
+    }
+    EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
 }
