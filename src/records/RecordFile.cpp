@@ -85,7 +85,8 @@ bool bFunDopiszDaneUcznia(const QByteArray& key, const CurrentRecord& record)
     const QByteArray bytes = record.recordBytes(key);
     const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-        reportFailure("Błąd podczas próby otwarcia pliku do zapisu\n" + path + "\nKod błędu: " + code(errno));
+        platform::setLastError(errno);
+        reportFailure("Błąd podczas próby otwarcia pliku do zapisu\n" + path + "\nKod błędu: " + code(platform::lastError()));
         return false;
     }
     struct stat st;
