@@ -83,7 +83,7 @@ bool bFunDopiszDaneUcznia(const QByteArray& key, const CurrentRecord& record)
 {
     const QString path = strFunSciezkaKopiiRoboczej();
     const QByteArray bytes = record.recordBytes(key);
-    const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         platform::setLastError(errno);
         reportFailure("Błąd podczas próby otwarcia pliku do zapisu\n" + path + "\nKod błędu: " + code(platform::lastError()));
@@ -91,9 +91,14 @@ bool bFunDopiszDaneUcznia(const QByteArray& key, const CurrentRecord& record)
     }
     struct stat st;
     const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    // A file made elsewhere may end without a line end; the header must start a line.
+    QByteArray out = bytes;
+    char last = '\n';
+    if (before > 0 && ::pread(fd, &last, 1, before - 1) == 1 && last != '\n')
+        out.prepend("\r\n");
     int error = 0;
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
+    const char* p = out.constData();
+    qsizetype left = out.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0) {

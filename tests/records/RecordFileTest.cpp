@@ -101,6 +101,11 @@ TEST(RecordFile, AppendWritesTheWholeRecordExactly)
     ASSERT_TRUE(bFunDopiszDaneUcznia("Nowak Jan", r));
     EXPECT_TRUE(workingBytes().startsWith(cp1250Lines(expected)));
     EXPECT_TRUE(messages().shown().isEmpty());
+
+    // After a file made elsewhere whose last line has no end, the header still starts a line.
+    setWorkingCopy("</KONIEC DANYCH SWIADECTW>");
+    ASSERT_TRUE(bFunDopiszDaneUcznia("Nowak Jan", r));
+    EXPECT_TRUE(workingBytes().startsWith("</KONIEC DANYCH SWIADECTW>\r\n<DANE SWIADECTW DLA: Nowak Jan>\r\n"));
 }
 
 TEST(RecordFile, ReadFindsTheFirstRecordOfTheKeyIgnoringAsciiCase)
