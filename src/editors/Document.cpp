@@ -105,6 +105,12 @@ void Document::applyFieldLine(int field, QByteArrayView value)
 void Document::vFunWczytajDaneDokumentu(LineSource& in, const Document& student)
 {
     vFunWyczyscDane();
+    readFieldLines(in);
+    vFunUzupelnijDaneUcznia(student);
+}
+
+void Document::readFieldLines(LineSource& in)
+{
     const QByteArray closing = m_schema->closingTag();
     QByteArray line;
     while (in.readLine(line)) {
@@ -117,7 +123,6 @@ void Document::vFunWczytajDaneDokumentu(LineSource& in, const Document& student)
         if (i >= 0)
             applyFieldLine(i, value);
     }
-    vFunUzupelnijDaneUcznia(student);
 }
 
 void Document::vFunUzupelnijDaneUcznia(const Document& student)

@@ -48,6 +48,8 @@ public:
     QStringList memoLines(const QString& controlName) const override;
 
 protected:
+    // Reads field lines up to the line that holds the block's closing tag, or the end.
+    void readFieldLines(LineSource& in);
     // Applies one field line of the block; the student block overrides it for its sex rule.
     virtual void applyFieldLine(int field, QByteArrayView value);
 

@@ -32,18 +32,7 @@ void StudentData::applyFieldLine(int field, QByteArrayView value)
 void StudentData::vFunWczytajBlokUcznia(LineSource& in)
 {
     vFunWyczyscDaneUcznia();
-    const QByteArray closing = schema().closingTag();
-    QByteArray line;
-    while (in.readLine(line)) {
-        if (line.contains(closing))
-            break;
-        QByteArrayView name, value;
-        if (!parseFieldLine(line, name, value))
-            continue;
-        const int i = schema().indexOf(name);
-        if (i >= 0)
-            applyFieldLine(i, value);
-    }
+    readFieldLines(in);
     StudentKey = keyFromFields();
 }
 
