@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "records/RecordFile.h"
 #include "records/StudentCommands.h"
+#include "records/StudentDialog.h"
 #include "rendering/PageRenderer.h"
 #include "shell/DataFolder.h"
 #include "shell/LogWindow.h"
@@ -36,6 +37,8 @@ MainWindow::MainWindow(QWidget* parent)
     buildMenus();
     buildToolBar();
     buildCentralArea();
+    // Every window is made once, here, and lives as long as the program.
+    m_studentDialog = new TFDaneUcznia(m_record, m_students, m_state, this, this);
     m_logWindow = new LogWindow(this);
     connect(&m_students, &StudentList::reloaded, this, &MainWindow::rebuildTree);
 
@@ -468,12 +471,12 @@ void MainWindow::Logiprogramu1Click() { m_logWindow->exec(); }
 
 // Commands whose windows arrive with later work.
 void MainWindow::Szablondanychszkoy1Click() {}
-void MainWindow::DodajUczniaToolButtonClick() {}
+void MainWindow::DodajUczniaToolButtonClick() { m_studentDialog->DodajUczniaToolButtonClick(); }
 void MainWindow::EdytujDaneUczniaToolButtonClick()
 {
     if (!::EdytujDaneUczniaToolButtonClick(m_state, selection()))
         return;
-    // The student dialog is shown here in edit mode once it exists.
+    m_studentDialog->showForEdit();
 }
 void MainWindow::EdytujSwiadectwoToolButtonClick()
 {

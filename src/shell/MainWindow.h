@@ -20,6 +20,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class LogWindow;
+class TFDaneUcznia;
 class AboutDialog;
 
 // The main window: toolbar, status bar with the current file, the document tree and the
@@ -55,6 +56,7 @@ public:
     QCheckBox* wykreskujPusteCheckBox() const { return m_wykreskujPuste; }
     QCheckBox* printNoDotsCheckBox() const { return m_printNoDots; }
     QMenu* treePopupMenu() const { return m_treePopup; }
+    TFDaneUcznia* studentDialog() const { return m_studentDialog; }
 
     // The preview pages, as the page renderers draw them.
     QImage pageImage(int page) const override;
@@ -133,6 +135,7 @@ private:
     QLabel* m_image2 = nullptr;
     QCheckBox* m_wykreskujPuste = nullptr;
     QCheckBox* m_printNoDots = nullptr;
+    TFDaneUcznia* m_studentDialog = nullptr;
     LogWindow* m_logWindow = nullptr;
     AboutDialog* m_aboutDialog = nullptr;
 };
