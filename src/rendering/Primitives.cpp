@@ -167,16 +167,21 @@ void Primitives::vFunRysujRamke(PageSurface& surface)
     surface.setPenWidth(remembered);
 }
 
+void Primitives::highlightGraphic(PageSurface& surface, const TRekordKalibracji& r)
+{
+    if (!isSelected())
+        return;
+    outline(surface, boxOf(r));
+    if (m_preview) {
+        m_preview->showPage(1);
+        m_preview->setVerticalScroll(1, near(qint64(r.Y2) / 2));
+    }
+}
+
 void Primitives::vFunRysujPieczatke(PageSurface& surface)
 {
     const TRekordKalibracji& r = m_state.RekordKalibracji;
-    if (isSelected()) {
-        outline(surface, boxOf(r));
-        if (m_preview) {
-            m_preview->showPage(1);
-            m_preview->setVerticalScroll(1, near(qint64(r.Y2) / 2));
-        }
-    }
+    highlightGraphic(surface, r);
     if (!m_state.PrintingMode)
         return;
     const QImage stamp = loadPicture(strFunPlikPieczatki());
@@ -190,13 +195,7 @@ void Primitives::vFunRysujPieczatke(PageSurface& surface)
 void Primitives::vFunRysujOrzelka(PageSurface& surface)
 {
     const TRekordKalibracji& r = m_state.RekordKalibracji;
-    if (isSelected()) {
-        outline(surface, boxOf(r));
-        if (m_preview) {
-            m_preview->showPage(1);
-            m_preview->setVerticalScroll(1, near(qint64(r.Y2) / 2));
-        }
-    }
+    highlightGraphic(surface, r);
     if (!m_state.PrintingMode)
         return;
     const QByteArray emblem = loadMetafileAsSvg(strFunPlikOrzelka());

@@ -4,6 +4,7 @@
 #include <QString>
 
 struct ProgramState;
+struct TRekordKalibracji;
 class PreviewSink;
 
 // The primitives that draw one object of a page from the current formatting record
@@ -35,6 +36,8 @@ public:
 private:
     bool isSelected() const;
     void outline(PageSurface& surface, const Box& box);
+    // The selected emblem or stamp place: outlined, with its page brought into view.
+    void highlightGraphic(PageSurface& surface, const TRekordKalibracji& r);
     void scrollBoth(int vertical);
     int pageByName() const;
 
