@@ -27,8 +27,10 @@ $(BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Opens a copy of the example class, so that saving never changes the committed file.
 run: deps build
-	$(BUILD)/bin/telmora $(if $(wildcard examples/przyklad.tlmr),$(CURDIR)/examples/przyklad.tlmr)
+	cp examples/przyklad.tlmr $(BUILD)/przyklad.tlmr
+	$(BUILD)/bin/telmora $(CURDIR)/$(BUILD)/przyklad.tlmr
 
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
