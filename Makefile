@@ -30,7 +30,7 @@ build: $(BUILD)/build.ninja
 # Opens a copy of the example class, so that saving never changes the committed file.
 run: deps build
 	cp examples/przyklad.tlmr $(BUILD)/przyklad.tlmr
-	$(BUILD)/bin/telmora $(CURDIR)/$(BUILD)/przyklad.tlmr
+	$(BUILD)/bin/telmora $(abspath $(BUILD))/przyklad.tlmr
 
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
