@@ -6,6 +6,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <cerrno>
@@ -79,19 +80,24 @@ TEST(ReplaceFile, CommitReplacesWholeAndDiscardLeavesOldFile)
     EXPECT_EQ(readFile(target), big + "end\r\n");
 }
 
-TEST(ReplaceFile, ReadOnlyFolderFailsAndKeepsOldFile)
+TEST(ReplaceFile, FailuresLeaveTheTargetAndNoTemporaryFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores permissions";
-    const QString dir = root() + "/ro";
-    QDir().mkpath(dir);
-    writeFile(dir + "/t.txt", "old");
-    ::chmod(dir.toLocal8Bit().constData(), 0555);
-    platform::ReplaceFile f(dir + "/t.txt");
-    EXPECT_FALSE(f.open());
-    EXPECT_EQ(f.error(), EACCES);
-    ::chmod(dir.toLocal8Bit().constData(), 0755);
-    EXPECT_EQ(readFile(dir + "/t.txt"), "old");
+    // A folder that does not exist: nothing can be written.
+    platform::ReplaceFile missing(root() + "/nowhere/t.txt");
+    EXPECT_FALSE(missing.open());
+    EXPECT_EQ(missing.error(), ENOENT);
+
+    // A rename that fails at the end (a folder stands where the file goes): the write is
+    // reported as failed and the temporary file is gone.
+    const QString target = root() + "/target";
+    QDir().mkpath(target + "/inside");
+    platform::ReplaceFile f(target);
+    ASSERT_TRUE(f.open());
+    f.writeLine("new");
+    EXPECT_FALSE(f.commit());
+    EXPECT_EQ(f.error(), EISDIR);
+    EXPECT_TRUE(QDir(target + "/inside").exists());
+    EXPECT_EQ(QDir(root()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
 TEST(FileOps, CopyRenameDeleteReportErrno)
