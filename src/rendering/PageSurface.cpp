@@ -1,4 +1,5 @@
 #include "rendering/PageSurface.h"
+#include "shell/ProgramState.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -258,6 +259,14 @@ void PagePictures::close()
 void PagePictures::drawPage(int n, QPainter& painter, const QRectF& target) const
 {
     drawPageInto(painter, *m_pictures[n == 2 ? 1 : 0], target);
+}
+
+void vFunUtworzObrazyStron(ProgramState& state)
+{
+    for (QPicture* picture : {&state.Page1Picture, &state.Page2Picture}) {
+        *picture = QPicture();
+        picture->setBoundingRect(QRect(0, 0, kPageWidth, kPageHeight));
+    }
 }
 
 void drawPageInto(QPainter& painter, const QPicture& page, const QRectF& target)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+struct ProgramState;
 class QPainter;
 class QPicture;
 
@@ -136,6 +137,9 @@ private:
     QPicture* m_pictures[2];
     std::unique_ptr<Open> m_open;
 };
+
+// Creates the two page pictures, empty and 885 x 1314 units large (once, at start-up).
+void vFunUtworzObrazyStron(ProgramState& state);
 
 // Replays a page picture so that its 885 x 1314 units fill the target rectangle (in the
 // painter's coordinates), x and y scaled independently. QPicture scales itself by the

@@ -6,6 +6,7 @@
 #include "records/StudentCommands.h"
 #include "records/StudentDialog.h"
 #include "rendering/PageRenderer.h"
+#include "rendering/PageSurface.h"
 #include "shell/DataFolder.h"
 #include "shell/LogWindow.h"
 #include "shell/Settings.h"
@@ -275,8 +276,7 @@ void MainWindow::vFunInicjalizujProgram()
     const QString kropki = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki);
     setOption(m_printNoDots, !(kropki == "TRUE" || kropki.isEmpty()), &MainWindow::PrintNoDotsCheckBoxClick);
 
-    m_state.Page1Picture = QPicture();
-    m_state.Page2Picture = QPicture();
+    vFunUtworzObrazyStron(m_state);
     m_state.MustClose = false;
     m_state.UnsavedChanges = false;
     vFunUstawMenuPodreczne();
