@@ -1,12 +1,11 @@
 #include "EmblemSvg.h"
 
+#include "rendering/Pictures.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include <emf2svg.h>
-
-#include <cstdlib>
 
 namespace layouts {
 
@@ -18,25 +17,10 @@ QByteArray emfToSvg(const QString& path, QString* error)
             *error = QStringLiteral("cannot read ") + path;
         return {};
     }
-    QByteArray emf = file.readAll();
-    generatorOptions options{};
-    options.nameSpace = nullptr;
-    options.verbose = false;
-    options.emfplus = true;
-    options.svgDelimiter = true;
-    char* out = nullptr;
-    size_t length = 0;
-    const int ok = emf2svg(emf.data(), size_t(emf.size()), &out, &length, &options);
-    QByteArray svg;
-    if (out) {
-        svg = QByteArray(out, qsizetype(length));
-        std::free(out);
-    }
-    if (ok != 1) {
-        if (error)
-            *error = QStringLiteral("libemf2svg cannot read ") + path;
-        return {};
-    }
+    // The program's own reader, so the shipped emblem is checked the way it will be read.
+    const QByteArray svg = metafileToSvg(file.readAll());
+    if (svg.isEmpty() && error)
+        *error = QStringLiteral("libemf2svg cannot read ") + path;
     return svg;
 }
 
