@@ -201,6 +201,7 @@ void MainWindow::buildCentralArea()
     m_tree->setFixedWidth(217);
     m_tree->setIndentation(19);
     m_tree->setHeaderHidden(true);
+    m_tree->setHeaderLabel("Uczniowie i dokumenty"); // what a screen reader reads for the column
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this] { TreeViewClick(); });
