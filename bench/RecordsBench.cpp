@@ -6,7 +6,7 @@
 #include "records/StudentList.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
-#include "shell/DataFolder.h"
+#include "program/DataFolder.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

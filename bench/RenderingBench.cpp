@@ -9,8 +9,8 @@
 #include "rendering/Preview.h"
 #include "rendering/PreviewSink.h"
 #include "rendering/RecordingSurface.h"
-#include "shell/DataFolder.h"
-#include "shell/ProgramState.h"
+#include "program/DataFolder.h"
+#include "rendering/RenderState.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -120,7 +120,7 @@ const RecordingPages& recorded()
 {
     static RecordingPages pages = [] {
         RecordingPages p;
-        ProgramState state;
+        RenderState state;
         vFunRysujSwiadectwo("TFKoniec", setup().document, state, true, nullptr, &p);
         return p;
     }();
@@ -136,7 +136,7 @@ void report(benchmark::State& bm, qint64 composeNs, qint64 referenceNs)
 
 void BM_CertificatePages(benchmark::State& bm)
 {
-    ProgramState state;
+    RenderState state;
     state.WykreskujPuste = true;
     const RecordingPages& plain = recorded();
     qint64 compose = 0, reference = 0;
@@ -161,7 +161,7 @@ BENCHMARK(BM_CertificatePages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_CertificatePreview(benchmark::State& bm)
 {
-    ProgramState state;
+    RenderState state;
     state.WykreskujPuste = true;
     ImagesOnly preview;
     const RecordingPages& plain = recorded();

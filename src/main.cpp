@@ -1,5 +1,5 @@
 // Program entry: single-instance check, windows, initialisation, command-line file.
-#include "shell/ProgramUi.h"
+#include "ui/ProgramUi.h"
 
 int main(int argc, char** argv)
 {

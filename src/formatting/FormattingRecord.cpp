@@ -2,8 +2,8 @@
 
 #include "platform/LineFile.h"
 #include "platform/ReplaceFile.h"
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
 
 #include <QList>
 

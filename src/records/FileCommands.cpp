@@ -5,9 +5,9 @@
 #include "platform/FileOps.h"
 #include "platform/Messages.h"
 #include "platform/ReplaceFile.h"
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
-#include "shell/ProgramState.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
+#include "records/FileState.h"
 
 #include <QFileInfo>
 
@@ -37,7 +37,7 @@ QString saveTarget(const QString& path)
 
 bool bFunUsunAtrybutyPliku(const QString& path) { return platform::makeWritable(path); }
 
-FileCommands::FileCommands(ProgramState& state, StudentList& list, CurrentRecord& record, FileCommandHost* host)
+FileCommands::FileCommands(FileState& state, StudentList& list, CurrentRecord& record, FileCommandHost* host)
     : m_state(state), m_list(list), m_record(record), m_host(host)
 {
 }

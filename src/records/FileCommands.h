@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-struct ProgramState;
+struct FileState;
 class StudentList;
 class CurrentRecord;
 
@@ -9,7 +9,7 @@ class CurrentRecord;
 class FileCommandHost {
 public:
     virtual ~FileCommandHost() = default;
-    // ProgramState::CurrentFile changed: repaint the status bar.
+    // FileState::CurrentFile changed: repaint the status bar.
     virtual void currentFileChanged() {}
     // After "Nowy plik": draw the (now empty) certificate in preview mode.
     virtual void drawEmptyCertificate() {}
@@ -20,11 +20,11 @@ public:
 bool bFunUsunAtrybutyPliku(const QString& path);
 
 // The commands of the "Plik" menu that move data between the user's certificate file and the
-// working copy. The current file path is ProgramState::CurrentFile; prompts and file dialogs go
+// working copy. The current file path is FileState::CurrentFile; prompts and file dialogs go
 // through platform::messages().
 class FileCommands {
 public:
-    FileCommands(ProgramState& state, StudentList& list, CurrentRecord& record, FileCommandHost* host = nullptr);
+    FileCommands(FileState& state, StudentList& list, CurrentRecord& record, FileCommandHost* host = nullptr);
 
     // "Nowy plik": offers to save unsaved changes, then starts an empty file.
     void NowyPlikToolButtonClick();
@@ -47,7 +47,7 @@ public:
 private:
     void setCurrentFile(const QString& path);
 
-    ProgramState& m_state;
+    FileState& m_state;
     StudentList& m_list;
     CurrentRecord& m_record;
     FileCommandHost* m_host;

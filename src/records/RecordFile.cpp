@@ -6,8 +6,8 @@
 #include "platform/FileOps.h"
 #include "platform/Messages.h"
 #include "platform/ReplaceFile.h"
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -3,7 +3,7 @@
 #include "records/RecordFile.h"
 #include "records/StudentList.h"
 #include "platform/Messages.h"
-#include "shell/ProgramState.h"
+#include "records/FileState.h"
 
 namespace {
 bool studentSelected(const TreeSelection& selection)
@@ -15,13 +15,13 @@ bool studentSelected(const TreeSelection& selection)
 }
 } // namespace
 
-bool EdytujDaneUczniaToolButtonClick(ProgramState& state, const TreeSelection& selection)
+bool EdytujDaneUczniaToolButtonClick(FileState& state, const TreeSelection& selection)
 {
     state.UnsavedChanges = true;
     return studentSelected(selection);
 }
 
-void UsunUczniaToolButtonClick(ProgramState& state, const TreeSelection& selection, StudentList& list)
+void UsunUczniaToolButtonClick(FileState& state, const TreeSelection& selection, StudentList& list)
 {
     state.UnsavedChanges = true;
     if (!studentSelected(selection))

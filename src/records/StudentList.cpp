@@ -6,8 +6,8 @@
 #include "records/RecordFile.h"
 #include "platform/FileOps.h"
 #include "platform/TextCodec.h"
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
 
 #include <algorithm>
 #include <array>

@@ -10,9 +10,9 @@
 #include "rendering/PreviewSink.h"
 #include "rendering/RecordingSurface.h"
 #include "rendering/Primitives.h"
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
-#include "shell/ProgramState.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
+#include "rendering/RenderState.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -152,7 +152,7 @@ QStringList strFunFormularzeDokumentow()
 
 bool bFunJestFormularzem(const QString& form) { return findForm(form) != nullptr; }
 
-QString strFunPlikKalibracjiFormularza(const QString& form, const ProgramState& state)
+QString strFunPlikKalibracjiFormularza(const QString& form, const RenderState& state)
 {
     const Form* f = findForm(form);
     if (!f)
@@ -161,7 +161,7 @@ QString strFunPlikKalibracjiFormularza(const QString& form, const ProgramState& 
     return strFunSciezkaDanych(QString::fromLatin1(relative));
 }
 
-void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, ProgramState& state,
+void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, RenderState& state,
                          bool printMode, PreviewSink* preview, PageSurfaces* pages)
 {
     const Form* f = findForm(form);

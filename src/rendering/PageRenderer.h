@@ -5,7 +5,7 @@
 class DocumentContent;
 class PageSurfaces;
 class PreviewSink;
-struct ProgramState;
+struct RenderState;
 
 // The page renderers of the eleven documents, one table-driven family. A form is named by
 // its editor form: "TFKoniec" (the certificate, two pages), "TFArkuszStr1" to
@@ -21,8 +21,8 @@ bool bFunJestFormularzem(const QString& form);
 // match. Without pages the composition goes to state.Page1Picture and Page2Picture. The
 // preview may be null (nothing is shown then). An unreadable formatting file is reported
 // and leaves both pages empty and the preview untouched.
-void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, ProgramState& state,
+void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, RenderState& state,
                          bool printMode, PreviewSink* preview, PageSurfaces* pages = nullptr);
 
 // The formatting file the form's renderer reads under the current options (full path).
-QString strFunPlikKalibracjiFormularza(const QString& form, const ProgramState& state);
+QString strFunPlikKalibracjiFormularza(const QString& form, const RenderState& state);

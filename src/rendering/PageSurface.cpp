@@ -1,5 +1,5 @@
 #include "rendering/PageSurface.h"
-#include "shell/ProgramState.h"
+#include "rendering/RenderState.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -261,7 +261,7 @@ void PagePictures::drawPage(int n, QPainter& painter, const QRectF& target) cons
     drawPageInto(painter, *m_pictures[n == 2 ? 1 : 0], target);
 }
 
-void vFunUtworzObrazyStron(ProgramState& state)
+void vFunUtworzObrazyStron(RenderState& state)
 {
     for (QPicture* picture : {&state.Page1Picture, &state.Page2Picture}) {
         *picture = QPicture();

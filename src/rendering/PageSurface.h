@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-struct ProgramState;
+struct RenderState;
 class QPainter;
 class QPicture;
 
@@ -139,7 +139,7 @@ private:
 };
 
 // Creates the two page pictures, empty and 885 x 1314 units large (once, at start-up).
-void vFunUtworzObrazyStron(ProgramState& state);
+void vFunUtworzObrazyStron(RenderState& state);
 
 // Replays a page picture so that its 885 x 1314 units fill the target rectangle (in the
 // painter's coordinates), x and y scaled independently. QPicture scales itself by the

@@ -1,7 +1,7 @@
 #include "rendering/Pictures.h"
 
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -3,7 +3,7 @@
 #include "platform/TextCodec.h"
 #include "rendering/Pictures.h"
 #include "rendering/PreviewSink.h"
-#include "shell/ProgramState.h"
+#include "rendering/RenderState.h"
 
 #include <algorithm>
 #include <limits>

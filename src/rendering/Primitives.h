@@ -3,7 +3,7 @@
 
 #include <QString>
 
-struct ProgramState;
+struct RenderState;
 struct TRekordKalibracji;
 class PreviewSink;
 
@@ -14,7 +14,7 @@ class PreviewSink;
 // and scrolled to it.
 class Primitives {
 public:
-    Primitives(ProgramState& state, PreviewSink* preview) : m_state(state), m_preview(preview) {}
+    Primitives(RenderState& state, PreviewSink* preview) : m_state(state), m_preview(preview) {}
 
     // Sets the surface font's style from the record's four flags.
     void vFunUstawStylCzcionki(PageSurface& surface);
@@ -41,6 +41,6 @@ private:
     void scrollBoth(int vertical);
     int pageByName() const;
 
-    ProgramState& m_state;
+    RenderState& m_state;
     PreviewSink* m_preview;
 };

@@ -3,7 +3,7 @@
 #include "records/CurrentRecord.h"
 #include "records/RecordFile.h"
 #include "records/StudentList.h"
-#include "shell/DataFolder.h"
+#include "program/DataFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "records/StudentCommands.h"
 #include "records/StudentList.h"
 #include "platform/TextCodec.h"
-#include "shell/DataFolder.h"
-#include "shell/ProgramState.h"
+#include "program/DataFolder.h"
+#include "records/FileState.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ struct Host : FileCommandHost {
 
 // The main window's part in the file commands.
 struct Window {
-    ProgramState state;
+    FileState state;
     StudentList list;
     CurrentRecord record;
     Host host;
@@ -254,7 +254,7 @@ TEST(FileCommands, CommandLinePath)
 TEST(StudentCommands, DeleteAsksAndAlwaysReloads)
 {
     writeFile(workingCopy(), kFile + recordFor("Zych", "Ewa"));
-    ProgramState state;
+    FileState state;
     StudentList list;
     list.bFunWczytajListeUczniow();
 

@@ -4,7 +4,7 @@
 #include "records/RecordFile.h"
 #include "records/StudentList.h"
 #include "platform/TextCodec.h"
-#include "shell/DataFolder.h"
+#include "program/DataFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "rendering/PageRenderer.h"
 #include "rendering/Preview.h"
-#include "shell/ProgramState.h"
+#include "rendering/RenderState.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,7 +14,7 @@ using namespace testenv;
 namespace {
 
 struct Renderer : ::testing::Test {
-    ProgramState state;
+    RenderState state;
     FakePreview preview;
     RecordingPages pages;
     FakeDocument document;

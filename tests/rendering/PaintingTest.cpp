@@ -3,7 +3,7 @@
 
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
-#include "shell/ProgramState.h"
+#include "rendering/RenderState.h"
 
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -70,7 +70,7 @@ QList<Word> wordsOf(const QString& pdf)
 TEST(Painting, OutlinesAndStrokesCoverTheUnitsUpToTheirEnds)
 {
     // Drawn into a page picture and replayed one unit to one pixel.
-    ProgramState state;
+    RenderState state;
     PagePictures pages(state.Page1Picture, state.Page2Picture);
     pages.open();
     pages.page(1).drawOutline({10, 20, 30, 40});
@@ -94,7 +94,7 @@ TEST(Painting, OutlinesAndStrokesCoverTheUnitsUpToTheirEnds)
 
 TEST(Painting, ReplayFillsAnyRectangleAtAnyResolution)
 {
-    ProgramState state;
+    RenderState state;
     PagePictures pages(state.Page1Picture, state.Page2Picture);
     pages.open();
     pages.page(1).drawOutline({0, 0, 885, 1314});
@@ -134,7 +134,7 @@ TEST(Painting, AComposedPageGoesToPdfAsTextWhereItsRecordsPutIt)
     document.set("ZMIENNA_Prawy_STR1_DATA_EDIT", "Prawy");
     document.set("ZMIENNA_Srodek_STR1_DATA_EDIT", "Środek");
     document.set("ZMIENNA_Drugi_STR2_DATA_EDIT", "Drugi");
-    ProgramState state;
+    RenderState state;
     state.PrintingMode = true;
     vFunRysujSwiadectwo("TFKoniec", document, state, true, nullptr);
 
@@ -202,7 +202,7 @@ TEST(Painting, FramesAndStrokesAfterAClipSurviveReplayWhileTheClipHolds)
 {
     // A clipped text (Arial 12 points: recorded shifted, so clipped by hand) and an emblem
     // whose drawing overflows its box, each followed by a frame and a stroke.
-    ProgramState state;
+    RenderState state;
     PagePictures pages(state.Page1Picture, state.Page2Picture);
     pages.open();
     PageSurface& page = pages.page(1);

@@ -3,7 +3,7 @@
 
 #include "rendering/Pictures.h"
 #include "rendering/Primitives.h"
-#include "shell/ProgramState.h"
+#include "rendering/RenderState.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@ using namespace testenv;
 namespace {
 
 struct Fixture : ::testing::Test {
-    ProgramState state;
+    RenderState state;
     FakePreview preview;
     RecordingSurface surface;
     Primitives draw{state, &preview};

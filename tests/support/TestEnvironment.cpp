@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
-#include "shell/DataFolder.h"
+#include "program/DataFolder.h"
 
 #include <QDir>
 #include <QDirIterator>

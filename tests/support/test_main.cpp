@@ -1,6 +1,13 @@
-// Test main: a QApplication on the offscreen platform and fresh folders for each test.
+// Test main: a Qt application on the offscreen platform and fresh folders for each test.
+// Model tests get a QGuiApplication (they must run without Qt Widgets); window tests are
+// built with TELMORA_TEST_WIDGETS and get a QApplication.
+#ifdef TELMORA_TEST_WIDGETS
 #include <QApplication>
-#include <QTranslator>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <gtest/gtest.h>
 
 namespace testenv {
@@ -12,7 +19,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     testenv::registerListener();
     return RUN_ALL_TESTS();
 }

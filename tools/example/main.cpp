@@ -5,7 +5,7 @@
 #include "records/RecordFile.h"
 #include "platform/FileOps.h"
 #include "platform/TextCodec.h"
-#include "shell/DataFolder.h"
+#include "program/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

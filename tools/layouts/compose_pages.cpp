@@ -12,7 +12,7 @@
 #include "platform/TextCodec.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
-#include "shell/ProgramState.h"
+#include "rendering/RenderState.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         const DocumentSchema& schema = DocumentTable::schema(layout.document);
         Document document(schema);
         fill(document, readRecords(dataFolder + QStringLiteral("/kalibracja/") + layout.file));
-        ProgramState state;
+        RenderState state;
         state.PrintingMode = !preview;
         state.WykreskujPuste = true;
         state.PrintNoDots = layout.id == QLatin1String("koniec_bk");

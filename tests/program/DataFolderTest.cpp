@@ -2,8 +2,8 @@
 
 #include "platform/FileOps.h"
 #include "platform/TextCodec.h"
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 
 #include "records/CurrentRecord.h"
 #include "records/RecordFile.h"
-#include "records/StudentDialog.h"
+#include "ui/StudentDialog.h"
 #include "records/StudentList.h"
 #include "platform/TextCodec.h"
-#include "shell/DataFolder.h"
-#include "shell/ProgramState.h"
+#include "program/DataFolder.h"
+#include "records/FileState.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +39,7 @@ void typeText(QWidget* w, const QString& text)
 }
 
 struct Program {
-    ProgramState state;
+    FileState state;
     StudentList list;
     CurrentRecord record;
     TFDaneUcznia dialog{record, list, state};

@@ -1,4 +1,4 @@
-#include "shell/ProgramState.h"
+#include "program/Version.h"
 
 QString strFunTytulOkna()
 {

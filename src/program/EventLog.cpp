@@ -1,5 +1,5 @@
-#include "shell/EventLog.h"
-#include "shell/DataFolder.h"
+#include "program/EventLog.h"
+#include "program/DataFolder.h"
 
 #include "platform/Clock.h"
 #include "platform/LineFile.h"

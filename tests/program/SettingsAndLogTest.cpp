@@ -2,9 +2,9 @@
 
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
-#include "shell/Settings.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
+#include "program/Settings.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "shell/LogWindow.h"
+#include "ui/LogWindow.h"
 
 #include "platform/LineFile.h"
 #include "platform/TextCodec.h"
-#include "shell/EventLog.h"
+#include "program/EventLog.h"
 
 #include <QPushButton>
 #include <QTextEdit>

@@ -1,5 +1,5 @@
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
 
 #include "platform/FileOps.h"
 #include <cerrno>

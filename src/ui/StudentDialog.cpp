@@ -1,4 +1,4 @@
-#include "records/StudentDialog.h"
+#include "ui/StudentDialog.h"
 
 #include "records/CurrentRecord.h"
 #include "records/FileCommands.h"
@@ -8,9 +8,9 @@
 #include "platform/LineFile.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
-#include "shell/ProgramState.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
+#include "records/FileState.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -39,7 +39,7 @@ QString capitalised(const QString& text)
 }
 } // namespace
 
-TFDaneUcznia::TFDaneUcznia(CurrentRecord& record, StudentList& list, ProgramState& state, FileCommandHost* host,
+TFDaneUcznia::TFDaneUcznia(CurrentRecord& record, StudentList& list, FileState& state, FileCommandHost* host,
                            QWidget* parent)
     : QDialog(parent), m_record(record), m_list(list), m_state(state), m_host(host)
 {

@@ -1,6 +1,6 @@
-#include "shell/Settings.h"
-#include "shell/DataFolder.h"
-#include "shell/EventLog.h"
+#include "program/Settings.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
 
 #include "platform/LineFile.h"
 #include "platform/ReplaceFile.h"

@@ -3,10 +3,10 @@
 #include "platform/InstanceLock.h"
 #include "platform/TextCodec.h"
 #include "records/RecordFile.h"
-#include "shell/LogWindow.h"
-#include "shell/MainWindow.h"
-#include "shell/SingleInstance.h"
-#include "shell/Translations.h"
+#include "ui/LogWindow.h"
+#include "ui/MainWindow.h"
+#include "program/SingleInstance.h"
+#include "program/Translations.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -127,12 +127,12 @@ TEST(MainWindow, StartOptionsFollowSettingsAndAreWrittenBack)
         w.vFunInicjalizujProgram();
         EXPECT_EQ(w.wykreskujPusteCheckBox()->isChecked(), c.wykreskuj);
         EXPECT_EQ(w.printNoDotsCheckBox()->isChecked(), c.noDots);
-        EXPECT_EQ(w.state().WykreskujPuste, c.wykreskuj);
-        EXPECT_EQ(w.state().PrintNoDots, c.noDots);
+        EXPECT_EQ(w.renderState().WykreskujPuste, c.wykreskuj);
+        EXPECT_EQ(w.renderState().PrintNoDots, c.noDots);
         EXPECT_TRUE(settings().contains(QStringLiteral("<WYKRESKUJ PUSTE>") + c.writtenWykreskuj + "\r\n"))
             << qPrintable(settings());
-        EXPECT_FALSE(w.state().UnsavedChanges);
-        EXPECT_FALSE(w.state().MustClose);
+        EXPECT_FALSE(w.fileState().UnsavedChanges);
+        EXPECT_FALSE(w.mustClose());
     }
 }
 
@@ -151,7 +151,7 @@ TEST(MainWindow, MissingProvisioningListEndsWithoutPrompts)
 {
     MainWindow w;
     w.vFunInicjalizujProgram();
-    EXPECT_TRUE(w.state().MustClose);
+    EXPECT_TRUE(w.mustClose());
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_TRUE(messages().shown().first().text.startsWith("Funkcja: bFunSprawdzPlikiKatalogi()"));
 }
@@ -173,7 +173,7 @@ TEST(MainWindow, ClosePromptsAskToSaveThenToEnd)
     w.show();
 
     // Unsaved: save question (no caption, no icon), then the end question; No keeps running.
-    w.state().UnsavedChanges = true;
+    w.fileState().UnsavedChanges = true;
     messages().setNextAnswer(platform::Answer::Yes);
     messages().setNextAnswer(platform::Answer::No);
     w.Koniec1Click();
@@ -187,7 +187,7 @@ TEST(MainWindow, ClosePromptsAskToSaveThenToEnd)
     EXPECT_EQ(messages().shown()[1].icon, platform::Icon::Question);
 
     messages().clear();
-    w.state().UnsavedChanges = false;
+    w.fileState().UnsavedChanges = false;
     messages().setNextAnswer(platform::Answer::Yes);
     w.close();
     EXPECT_FALSE(w.isVisible());
@@ -196,7 +196,7 @@ TEST(MainWindow, ClosePromptsAskToSaveThenToEnd)
     // MustClose skips both questions.
     messages().clear();
     w.show();
-    w.state().MustClose = true;
+    w.setMustClose(true);
     w.close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(messages().shown().isEmpty());
@@ -316,7 +316,7 @@ TEST(MainWindow, DeleteStudentAsksThenRebuildsTheTree)
     w.UsunUczniaToolButtonClick();
     ASSERT_EQ(w.tree()->topLevelItemCount(), 1);
     EXPECT_EQ(entry(w, 0)->text(0), "Adamska Ewa");
-    EXPECT_TRUE(w.state().UnsavedChanges);
+    EXPECT_TRUE(w.fileState().UnsavedChanges);
 }
 
 TEST(MainWindow, OneWheelNotchScrollsBothPreviewPages)
@@ -427,7 +427,7 @@ TEST(MainWindow, CommandsWithoutSelectionSayBrakWyboruAndStillMarkTheFileChanged
         EXPECT_EQ(messages().shown().first().text, c.text);
         EXPECT_EQ(messages().shown().first().caption, "Brak wyboru");
         EXPECT_EQ(messages().shown().first().icon, platform::Icon::Warning);
-        EXPECT_EQ(w.state().UnsavedChanges, c.command != &MainWindow::DrukujToolButtonClick);
+        EXPECT_EQ(w.fileState().UnsavedChanges, c.command != &MainWindow::DrukujToolButtonClick);
     }
 }
 
@@ -465,7 +465,7 @@ TEST(MainWindow, CommandLineFileIsOpenedWhenItExists)
         MainWindow w;
         w.vFunInicjalizujProgram();
         w.openCommandLineFile(c.tail);
-        EXPECT_EQ(w.state().CurrentFile, c.opens ? c.tail : QString());
+        EXPECT_EQ(w.fileState().CurrentFile, c.opens ? c.tail : QString());
         EXPECT_EQ(w.findChild<QStatusBar*>("StatusBar")->currentMessage(), c.opens ? c.tail : QString());
         EXPECT_EQ(w.tree()->topLevelItemCount(), c.opens ? 1 : 0);
     }

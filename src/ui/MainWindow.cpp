@@ -1,16 +1,17 @@
-#include "shell/MainWindow.h"
+#include "ui/MainWindow.h"
 
 #include "platform/FileOps.h"
 #include "platform/Messages.h"
 #include "records/RecordFile.h"
 #include "records/StudentCommands.h"
-#include "records/StudentDialog.h"
+#include "ui/StudentDialog.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
-#include "shell/DataFolder.h"
-#include "shell/LogWindow.h"
-#include "shell/Settings.h"
-#include "shell/ToolbarIcons.h"
+#include "program/DataFolder.h"
+#include "ui/LogWindow.h"
+#include "program/Settings.h"
+#include "program/Version.h"
+#include "ui/ToolbarIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +31,7 @@
 #include <QWheelEvent>
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), m_fileCommands(m_state, m_students, m_record, this)
+    : QMainWindow(parent), m_fileCommands(m_file, m_students, m_record, this)
 {
     setObjectName("TFGlowna");
     setWindowIcon(toolbarIcon("program"));
@@ -39,7 +40,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildToolBar();
     buildCentralArea();
     // Every window is made once, here, and lives as long as the program.
-    m_studentDialog = new TFDaneUcznia(m_record, m_students, m_state, this, this);
+    m_studentDialog = new TFDaneUcznia(m_record, m_students, m_file, this, this);
     m_logWindow = new LogWindow(this);
     connect(&m_students, &StudentList::reloaded, this, &MainWindow::rebuildTree);
 
@@ -48,7 +49,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     // A main data folder that cannot be made ends the program without prompts.
     setDataFolderFailureHandler([this] {
-        m_state.MustClose = true;
+        m_window.MustClose = true;
         close();
     });
 }
@@ -267,7 +268,7 @@ void MainWindow::setOption(QCheckBox* box, bool checked, void (MainWindow::*hand
 void MainWindow::vFunInicjalizujProgram()
 {
     if (!bFunSprawdzPlikiKatalogi()) {
-        m_state.MustClose = true;
+        m_window.MustClose = true;
         close();
         return;
     }
@@ -277,9 +278,9 @@ void MainWindow::vFunInicjalizujProgram()
     const QString kropki = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki);
     setOption(m_printNoDots, !(kropki == "TRUE" || kropki.isEmpty()), &MainWindow::PrintNoDotsCheckBoxClick);
 
-    vFunUtworzObrazyStron(m_state);
-    m_state.MustClose = false;
-    m_state.UnsavedChanges = false;
+    vFunUtworzObrazyStron(m_render);
+    m_window.MustClose = false;
+    m_file.UnsavedChanges = false;
     vFunUstawMenuPodreczne();
     bFunUsunKopieRobocza();
 
@@ -296,19 +297,19 @@ void MainWindow::openCommandLineFile(const QString& tail)
 
 void MainWindow::setCurrentFile(const QString& path)
 {
-    m_state.CurrentFile = path;
+    m_file.CurrentFile = path;
     currentFileChanged();
 }
 
 void MainWindow::currentFileChanged()
 {
-    m_statusBar->showMessage(m_state.CurrentFile);
+    m_statusBar->showMessage(m_file.CurrentFile);
     m_statusBar->repaint();
 }
 
 void MainWindow::drawEmptyCertificate()
 {
-    m_state.PrintingMode = false;
+    m_render.PrintingMode = false;
     drawPreview(DocumentTable::schema(DocumentTable::Koniec).treeTitle);
 }
 
@@ -349,8 +350,8 @@ void MainWindow::drawPreview(const QString& treeTitle)
     const int entry = DocumentTable::indexOfTreeTitle(treeTitle);
     if (entry < 0)
         return;
-    m_state.PrintingMode = false;
-    vFunRysujSwiadectwo(QString::fromLatin1(DocumentTable::schema(entry).formName), m_record.document(entry), m_state,
+    m_render.PrintingMode = false;
+    vFunRysujSwiadectwo(QString::fromLatin1(DocumentTable::schema(entry).formName), m_record.document(entry), m_render,
                         false, this);
 }
 
@@ -366,11 +367,11 @@ void MainWindow::vFunUstawMenuPodreczne()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_state.MustClose) {
+    if (m_window.MustClose) {
         event->accept();
         return;
     }
-    if (m_state.UnsavedChanges
+    if (m_file.UnsavedChanges
         && platform::messages().show("Czy chcesz zapisać zmiany ?", QString(), platform::Icon::None,
                                      platform::Buttons::YesNo)
                == platform::Answer::Yes)
@@ -383,7 +384,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::Koniec1Click()
 {
-    m_state.MustClose = false;
+    m_window.MustClose = false;
     close();
 }
 
@@ -438,16 +439,16 @@ void MainWindow::setHorizontalScroll(int page, int position)
 
 void MainWindow::WykreskujPusteCheckBoxClick()
 {
-    m_state.WykreskujPuste = m_wykreskujPuste->isChecked();
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, m_state.WykreskujPuste ? "TRUE" : "FALSE");
+    m_render.WykreskujPuste = m_wykreskujPuste->isChecked();
+    bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, m_render.WykreskujPuste ? "TRUE" : "FALSE");
     TreeViewClick();
 }
 
 void MainWindow::PrintNoDotsCheckBoxClick()
 {
-    m_state.PrintNoDots = m_printNoDots->isChecked();
+    m_render.PrintNoDots = m_printNoDots->isChecked();
     TreeViewClick();
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, m_state.PrintNoDots ? "FALSE" : "TRUE");
+    bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, m_render.PrintNoDots ? "FALSE" : "TRUE");
 }
 
 void MainWindow::TreeViewClick()
@@ -461,7 +462,7 @@ void MainWindow::TreeViewClick()
     vFunUstawMenuPodreczne();
 }
 
-void MainWindow::UsunUczniaToolButtonClick() { ::UsunUczniaToolButtonClick(m_state, selection(), m_students); }
+void MainWindow::UsunUczniaToolButtonClick() { ::UsunUczniaToolButtonClick(m_file, selection(), m_students); }
 
 void MainWindow::NowyPlikToolButtonClick() { m_fileCommands.NowyPlikToolButtonClick(); }
 void MainWindow::OtworzPlikToolButtonClick() { m_fileCommands.OtworzPlikToolButtonClick(); }
@@ -475,7 +476,7 @@ void MainWindow::Szablondanychszkoy1Click() {}
 void MainWindow::DodajUczniaToolButtonClick() { m_studentDialog->DodajUczniaToolButtonClick(); }
 void MainWindow::EdytujDaneUczniaToolButtonClick()
 {
-    if (!::EdytujDaneUczniaToolButtonClick(m_state, selection()))
+    if (!::EdytujDaneUczniaToolButtonClick(m_file, selection()))
         return;
     m_studentDialog->showForEdit();
 }
@@ -487,17 +488,17 @@ void MainWindow::EdytujSwiadectwoToolButtonClick()
         platform::messages().question(
             "Szablon danych szkoły nie został jeszcze utworzony.\nCzy chcesz utworzyć szablon teraz ?", "Szablon");
     }
-    m_state.UnsavedChanges = true;
+    m_file.UnsavedChanges = true;
     const TreeSelection sel = selection();
-    m_state.SelectedStudent = sel.studentText;
-    m_state.SelectedDocument = sel.document;
-    if (m_state.SelectedDocument.isEmpty()) {
+    m_window.SelectedStudent = sel.studentText;
+    m_window.SelectedDocument = sel.document;
+    if (m_window.SelectedDocument.isEmpty()) {
         platform::messages().warning("Nie wybrano świadectwa z listy", "Brak wyboru");
         return;
     }
     // The editor windows arrive with their own work; the selection is found again as it
     // will be after an editor closes.
-    const StudentList::Position at = m_students.find(m_state.SelectedStudent, m_state.SelectedDocument);
+    const StudentList::Position at = m_students.find(m_window.SelectedStudent, m_window.SelectedDocument);
     if (!at.isValid()) {
         m_tree->setCurrentItem(nullptr);
         return;

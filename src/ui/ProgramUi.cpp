@@ -1,10 +1,11 @@
-#include "shell/ProgramUi.h"
+#include "ui/ProgramUi.h"
 
 #include "platform/InstanceLock.h"
-#include "platform/MessageDialog.h"
-#include "shell/MainWindow.h"
-#include "shell/SingleInstance.h"
-#include "shell/Translations.h"
+#include "ui/MessageDialog.h"
+#include "program/Version.h"
+#include "ui/MainWindow.h"
+#include "program/SingleInstance.h"
+#include "program/Translations.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -38,7 +39,7 @@ int runProgram(int argc, char** argv)
 
     MainWindow window;
     window.vFunInicjalizujProgram();
-    if (window.state().MustClose)
+    if (window.mustClose())
         return 0;
     window.openCommandLineFile(commandLineTail(argc, argv));
     // Without a window manager "maximised" means nothing; fill the screen anyway.

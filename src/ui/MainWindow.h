@@ -3,7 +3,8 @@
 #include "records/FileCommands.h"
 #include "records/StudentList.h"
 #include "rendering/PreviewSink.h"
-#include "shell/ProgramState.h"
+#include "records/FileState.h"
+#include "rendering/RenderState.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -31,7 +32,11 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    ProgramState& state() { return m_state; }
+    RenderState& renderState() { return m_render; }
+    FileState& fileState() { return m_file; }
+    bool mustClose() const { return m_window.MustClose; }
+    // Closing then skips both questions (a failed start, an installer about to run).
+    void setMustClose(bool value) { m_window.MustClose = value; }
     StudentList& students() { return m_students; }
     CurrentRecord& currentRecord() { return m_record; }
 
@@ -113,7 +118,16 @@ private:
     // Runs the renderer of the document with this tree title for the preview.
     void drawPreview(const QString& treeTitle);
 
-    ProgramState m_state;
+    // What only this window needs: whether to close without prompts, and the selection
+    // that the edit-document command remembers while an editor is open.
+    struct WindowState {
+        bool MustClose = false;
+        QString SelectedStudent;
+        QString SelectedDocument;
+    };
+    RenderState m_render;
+    FileState m_file;
+    WindowState m_window;
     StudentList m_students;
     CurrentRecord m_record;
     FileCommands m_fileCommands;

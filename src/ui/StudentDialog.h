@@ -6,7 +6,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-struct ProgramState;
+struct FileState;
 class StudentList;
 class CurrentRecord;
 class FileCommandHost;
@@ -17,7 +17,7 @@ class FileCommandHost;
 class TFDaneUcznia : public QDialog {
     Q_OBJECT
 public:
-    TFDaneUcznia(CurrentRecord& record, StudentList& list, ProgramState& state, FileCommandHost* host = nullptr,
+    TFDaneUcznia(CurrentRecord& record, StudentList& list, FileState& state, FileCommandHost* host = nullptr,
                  QWidget* parent = nullptr);
 
     bool EditMode = false;
@@ -51,7 +51,7 @@ private:
 
     CurrentRecord& m_record;
     StudentList& m_list;
-    ProgramState& m_state;
+    FileState& m_state;
     FileCommandHost* m_host;
     QHash<QByteArray, QWidget*> m_fields;
     QHash<QByteArray, QString> m_loaded; // each field's text as loaded, to keep its bytes when unchanged
