@@ -7,36 +7,45 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 
-namespace {
-std::function<void()>& failureHandler()
-{
-    static std::function<void()> h;
-    return h;
-}
+#include <QStringList>
 
+namespace {
 QString codeText() { return QString::number(platform::lastError()); }
+
+// A list entry names a place inside the data folder; one that is absolute or climbs out
+// with ".." is a bad line, ignored like any other line the lists do not know.
+bool staysInside(const QString& relative)
+{
+    QString path = relative;
+    path.replace('\\', '/');
+    if (path.startsWith('/'))
+        return false;
+    const QStringList parts = path.split('/');
+    return !parts.contains(QStringLiteral(".."));
+}
 } // namespace
 
-void setDataFolderFailureHandler(std::function<void()> handler) { failureHandler() = std::move(handler); }
-
+// Only computes: creating the folder is start-up's job (bFunUtworzGlownyKatalog), so that
+// reporting a failure, which logs into this folder, can never come back here to create it.
 QString strFunSciezkaGlownegoKatalogu()
 {
-    QString root = platform::localAppDataDir();
+    const QString root = platform::localAppDataDir();
+    return root.isEmpty() ? QString() : root + "/Zelvor-Telmora";
+}
+
+bool bFunUtworzGlownyKatalog()
+{
+    const QString root = platform::localAppDataDir();
     if (root.isEmpty()) {
         platform::setLastError(ENOENT);
         reportFailure("strFunSciezkaGlownegoKatalogu()\n\nBłąd uzyskania ścieżki głównego katalagu.\nKod błędu: "
                       + codeText());
-        return {};
+        return false;
     }
-    QString path = root + "/Zelvor-Telmora";
-    if (!platform::dirExists(path)) {
-        // The data root itself may be missing on a fresh account.
-        if (!platform::dirExists(root))
-            platform::makeDir(root);
-        if (!bFunUtworzKatalog(path) && failureHandler())
-            failureHandler()();
-    }
-    return path;
+    // The data root itself may be missing on a fresh account.
+    if (!platform::dirExists(root))
+        platform::makeDir(root);
+    return bFunUtworzKatalog(strFunSciezkaGlownegoKatalogu());
 }
 
 QString strFunSciezkaProgramu() { return platform::installDir(); }
@@ -73,11 +82,11 @@ bool bFunSprawdzPlikiKatalogi()
     QByteArray raw;
     while (list.readLine(raw)) {
         QString line = platform::fromCp1250(raw);
-        if (line.contains("<FOLDER>")) {
+        if (line.contains("<FOLDER>") && staysInside(line.mid(8))) {
             if (!bFunUtworzKatalog(platform::joinPath(dataDir, line.mid(8))))
                 return false;
         }
-        if (line.contains("<PLIK>")) {
+        if (line.contains("<PLIK>") && staysInside(line.mid(6))) {
             const QString name = line.mid(6);
             const QString target = platform::joinPath(dataDir, name);
             const QString source = platform::joinPath(installDir, name);
@@ -106,6 +115,8 @@ void vFunSprawdzZmanePlikowKatalogow()
         while (list.readLine(raw)) {
             QString line = platform::fromCp1250(raw);
             const QString rest = line.mid(line.indexOf('>') + 1);
+            if (!staysInside(rest))
+                continue;
             if (line.contains("<FOLDER>") && !bFunUtworzKatalog(platform::joinPath(dataDir, rest)))
                 return; // applied again at the next start
             if (line.contains("<PLIK>")) {

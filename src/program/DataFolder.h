@@ -1,12 +1,14 @@
 #pragma once
 #include <QString>
-#include <functional>
 
 // The two folders of the program: the installation folder with the shipped data, and the
 // main data folder "Zelvor-Telmora" with every file the program reads and writes.
 
-// Main data folder; created when missing. Empty when the user's data root is unknown.
+// Main data folder. Empty when the user's data root is unknown. Computes the path only.
 QString strFunSciezkaGlownegoKatalogu();
+// Creates the main data folder when missing (start-up, once), reporting a failure.
+// False means the program must end.
+bool bFunUtworzGlownyKatalog();
 // Installation folder (shipped originals of the data files).
 QString strFunSciezkaProgramu();
 // A file in the main data folder: relative may use "/" or "\".
@@ -22,7 +24,3 @@ void vFunSprawdzZmanePlikowKatalogow();
 
 QString strFunSciezkaKopiiRoboczej();
 bool bFunUsunKopieRobocza();
-
-// Called when the main data folder cannot be created: the main window ends the program
-// without prompts.
-void setDataFolderFailureHandler(std::function<void()> handler);

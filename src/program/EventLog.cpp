@@ -2,6 +2,7 @@
 #include "program/DataFolder.h"
 
 #include "platform/Clock.h"
+#include "platform/FileOps.h"
 #include "platform/LineFile.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
@@ -27,6 +28,10 @@ void vFunZapiszLog(const QString& text)
     QByteArray bytes = platform::toCp1250(entry);
     bytes.replace("\r\n", "\n");
     bytes.replace('\n', "\r\n");
+    // Into a folder that exists only: without the data folder the message is just shown.
+    const QString folder = strFunSciezkaGlownegoKatalogu();
+    if (folder.isEmpty() || !platform::dirExists(folder))
+        return;
     platform::appendLines(strFunSciezkaLogu(), bytes);
 }
 

@@ -49,7 +49,7 @@ void FileCommands::setCurrentFile(const QString& path)
         m_host->currentFileChanged();
 }
 
-void FileCommands::NowyPlikToolButtonClick()
+void FileCommands::newFile()
 {
     if (m_state.UnsavedChanges
         && platform::messages().question(QStringLiteral("Czy chcesz zapisać zmiany ?"), QStringLiteral("Edycja"))) {
@@ -72,13 +72,13 @@ void FileCommands::vFunNowyPlikSwiadectw()
         m_host->drawEmptyCertificate();
 }
 
-void FileCommands::OtworzPlikToolButtonClick()
+void FileCommands::openFile()
 {
     if (m_state.UnsavedChanges
         && platform::messages().show(QStringLiteral("Czy chcesz zapisać zmiany ?"), QString(), platform::Icon::None,
                                      platform::Buttons::YesNo)
                == platform::Answer::Yes)
-        Zapisz1Click();
+        save();
     const QString path = platform::messages().openFileName(fileDialog());
     if (path.isEmpty())
         return;
@@ -125,7 +125,7 @@ void FileCommands::openFromCommandLine(const QString& path)
     setCurrentFile(opened ? path : QString());
 }
 
-bool FileCommands::Zapisz1Click()
+bool FileCommands::save()
 {
     const bool saved = platform::fileExists(m_state.CurrentFile) ? bFunZapiszIstniejacyPlikSwiadectw()
                                                                  : vFunZapiszNowyPlikSwiadectw();
@@ -134,7 +134,7 @@ bool FileCommands::Zapisz1Click()
     return saved;
 }
 
-bool FileCommands::Zapiszjako1Click() { return vFunZapiszNowyPlikSwiadectw(); }
+bool FileCommands::saveAs() { return vFunZapiszNowyPlikSwiadectw(); }
 
 bool FileCommands::bFunZapiszIstniejacyPlikSwiadectw()
 {

@@ -27,10 +27,10 @@ public:
     FileCommands(FileState& state, StudentList& list, CurrentRecord& record, FileCommandHost* host = nullptr);
 
     // "Nowy plik": offers to save unsaved changes, then starts an empty file.
-    void NowyPlikToolButtonClick();
+    void newFile();
     void vFunNowyPlikSwiadectw();
     // "Otwórz plik": offers to save, asks for a file and opens it.
-    void OtworzPlikToolButtonClick();
+    void openFile();
     // Copies the file into the working copy and loads the student list. Does not set the
     // current file path (the callers do).
     bool bFunOtworzPlikSwiadectw(const QString& path);
@@ -38,9 +38,9 @@ public:
     // is set to it on success and emptied otherwise.
     void openFromCommandLine(const QString& path);
     // "Zapisz": over the current file when it exists, else as a new file. True when saved.
-    bool Zapisz1Click();
+    bool save();
     // "Zapisz jako".
-    bool Zapiszjako1Click();
+    bool saveAs();
     bool bFunZapiszIstniejacyPlikSwiadectw();
     bool vFunZapiszNowyPlikSwiadectw();
 

@@ -15,13 +15,13 @@ bool studentSelected(const TreeSelection& selection)
 }
 } // namespace
 
-bool EdytujDaneUczniaToolButtonClick(FileState& state, const TreeSelection& selection)
+bool beginEditingStudent(FileState& state, const TreeSelection& selection)
 {
     state.UnsavedChanges = true;
     return studentSelected(selection);
 }
 
-void UsunUczniaToolButtonClick(FileState& state, const TreeSelection& selection, StudentList& list)
+void deleteSelectedStudent(FileState& state, const TreeSelection& selection, StudentList& list)
 {
     state.UnsavedChanges = true;
     if (!studentSelected(selection))

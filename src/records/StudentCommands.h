@@ -8,8 +8,8 @@ class StudentList;
 
 // "Edytuj dane ucznia": marks the file changed; true when a student is selected and the
 // student dialog is to be shown in edit mode, otherwise the user has been told.
-bool EdytujDaneUczniaToolButtonClick(FileState& state, const TreeSelection& selection);
+bool beginEditingStudent(FileState& state, const TreeSelection& selection);
 
 // "Usuń dane ucznia": marks the file changed, asks, deletes every record of the key on Yes,
 // and reloads the list (after Yes and after No).
-void UsunUczniaToolButtonClick(FileState& state, const TreeSelection& selection, StudentList& list);
+void deleteSelectedStudent(FileState& state, const TreeSelection& selection, StudentList& list);

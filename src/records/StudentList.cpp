@@ -48,6 +48,15 @@ void StudentList::setKeys(QList<QByteArray> keys)
 
 QString StudentList::displayText(int row) const { return platform::fromCp1250(m_keys[row]); }
 
+QString StudentList::treeText(int row) const
+{
+    // One byte is one character in Windows-1250, so the cut needs no decoding of the rest.
+    const QByteArray& key = m_keys[row];
+    if (key.size() <= kLongestTreeText)
+        return platform::fromCp1250(key);
+    return platform::fromCp1250(key.left(kLongestTreeText)) + QChar(0x2026);
+}
+
 QByteArray StudentList::strFunKluczSortowania(QByteArrayView key)
 {
     static const std::array<unsigned char, 256> fold = [] {
@@ -134,7 +143,7 @@ TreeSelection selectionAt(const StudentList& list, int row, int child)
     return s;
 }
 
-PopupMenuState vFunUstawMenuPodreczne(const TreeSelection& selection)
+PopupMenuState popupMenuStateFor(const TreeSelection& selection)
 {
     PopupMenuState m;
     m.editStudent = m.deleteStudent = !selection.student.isEmpty();

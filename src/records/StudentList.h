@@ -24,8 +24,12 @@ public:
     // The key of a top-level entry as the record header holds it (Windows-1250).
     const QByteArray& key(int row) const { return m_keys[row]; }
     const QList<QByteArray>& keys() const { return m_keys; }
-    // The entry's text for the tree.
+    // The entry's whole text, as selections and matching use it.
     QString displayText(int row) const;
+    // What the tree shows: a key longer than kLongestTreeText characters (only a damaged
+    // file has one) is cut and ends in "…", so that it cannot stall the tree.
+    QString treeText(int row) const;
+    static constexpr int kLongestTreeText = 200;
 
     // The sort key: ASCII letters upper-cased, the 18 Polish letters replaced by their
     // ASCII base capitals.
@@ -76,4 +80,4 @@ struct PopupMenuState {
     bool editDocument = false;  // "Edytuj wybrane świadectwo"
     bool printDocument = false; // "Drukuj wybrane świadectwo"
 };
-PopupMenuState vFunUstawMenuPodreczne(const TreeSelection& selection);
+PopupMenuState popupMenuStateFor(const TreeSelection& selection);

@@ -46,17 +46,10 @@ MainWindow::MainWindow(QWidget* parent)
 
     // The preview scrolls with the wheel wherever the pointer is over the window.
     qApp->installEventFilter(this);
-
-    // A main data folder that cannot be made ends the program without prompts.
-    setDataFolderFailureHandler([this] {
-        m_window.MustClose = true;
-        close();
-    });
 }
 
 MainWindow::~MainWindow()
 {
-    setDataFolderFailureHandler({});
     qApp->removeEventFilter(this);
 }
 
@@ -267,7 +260,9 @@ void MainWindow::setOption(QCheckBox* box, bool checked, void (MainWindow::*hand
 
 void MainWindow::vFunInicjalizujProgram()
 {
-    if (!bFunSprawdzPlikiKatalogi()) {
+    // A main data folder that cannot be made, or files that cannot be provisioned, end
+    // the program without prompts.
+    if (!bFunUtworzGlownyKatalog() || !bFunSprawdzPlikiKatalogi()) {
         m_window.MustClose = true;
         close();
         return;
@@ -336,7 +331,7 @@ void MainWindow::rebuildTree()
     QList<QTreeWidgetItem*> items;
     items.reserve(m_students.count());
     for (int row = 0; row < m_students.count(); ++row) {
-        auto* student = new QTreeWidgetItem(QStringList{m_students.displayText(row)});
+        auto* student = new QTreeWidgetItem(QStringList{m_students.treeText(row)});
         for (const QString& title : StudentList::childTitles())
             student->addChild(new QTreeWidgetItem(QStringList{title}));
         items << student;
@@ -357,7 +352,7 @@ void MainWindow::drawPreview(const QString& treeTitle)
 
 void MainWindow::vFunUstawMenuPodreczne()
 {
-    const PopupMenuState menu = ::vFunUstawMenuPodreczne(selection());
+    const PopupMenuState menu = popupMenuStateFor(selection());
     m_popupAdd->setEnabled(menu.addStudent);
     m_popupEditStudent->setEnabled(menu.editStudent);
     m_popupDeleteStudent->setEnabled(menu.deleteStudent);
@@ -462,12 +457,12 @@ void MainWindow::TreeViewClick()
     vFunUstawMenuPodreczne();
 }
 
-void MainWindow::UsunUczniaToolButtonClick() { ::UsunUczniaToolButtonClick(m_file, selection(), m_students); }
+void MainWindow::UsunUczniaToolButtonClick() { deleteSelectedStudent(m_file, selection(), m_students); }
 
-void MainWindow::NowyPlikToolButtonClick() { m_fileCommands.NowyPlikToolButtonClick(); }
-void MainWindow::OtworzPlikToolButtonClick() { m_fileCommands.OtworzPlikToolButtonClick(); }
-void MainWindow::Zapisz1Click() { m_fileCommands.Zapisz1Click(); }
-void MainWindow::Zapiszjako1Click() { m_fileCommands.Zapiszjako1Click(); }
+void MainWindow::NowyPlikToolButtonClick() { m_fileCommands.newFile(); }
+void MainWindow::OtworzPlikToolButtonClick() { m_fileCommands.openFile(); }
+void MainWindow::Zapisz1Click() { m_fileCommands.save(); }
+void MainWindow::Zapiszjako1Click() { m_fileCommands.saveAs(); }
 
 void MainWindow::Logiprogramu1Click() { m_logWindow->exec(); }
 
@@ -476,7 +471,7 @@ void MainWindow::Szablondanychszkoy1Click() {}
 void MainWindow::DodajUczniaToolButtonClick() { m_studentDialog->DodajUczniaToolButtonClick(); }
 void MainWindow::EdytujDaneUczniaToolButtonClick()
 {
-    if (!::EdytujDaneUczniaToolButtonClick(m_file, selection()))
+    if (!beginEditingStudent(m_file, selection()))
         return;
     m_studentDialog->showForEdit();
 }

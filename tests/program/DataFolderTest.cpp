@@ -6,6 +6,7 @@
 #include "program/EventLog.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,6 +18,18 @@ void writeList(const QString& name, const QString& lines)
     writeFile(installDir() + '/' + name, cp1250Lines(lines));
 }
 } // namespace
+
+TEST(DataFolder, StartMakesTheDataFolderAndAMissingDataRoot)
+{
+    QDir(dataHome()).removeRecursively();
+    // Only computing the path makes nothing.
+    EXPECT_EQ(strFunSciezkaGlownegoKatalogu(), mainDataDir());
+    EXPECT_FALSE(QDir(dataHome()).exists());
+    EXPECT_TRUE(bFunUtworzGlownyKatalog());
+    EXPECT_TRUE(QDir(mainDataDir()).exists());
+    EXPECT_TRUE(bFunUtworzGlownyKatalog());
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
 
 TEST(DataFolder, FirstStartCreatesFoldersAndCopiesShippedFilesSecondStartCopiesNothing)
 {
@@ -87,6 +100,22 @@ TEST(DataFolder, UncreatableFolderIsReported)
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown().first().text, "Funkcja: bFunUtworzKatalog\n\nBłąd podczas tworzenia katalogu:\n"
                                                    + mainDataDir() + "/kalibracja\nKod błędu: 17");
+}
+
+TEST(DataFolder, EntriesOutsideTheDataFolderAreIgnoredInBothLists)
+{
+    writeFile(installDir() + "/ok.set", "ok");
+    const QString outside = root() + "/outside";
+    const QString lines = "<FOLDER>..\\..\\outside\n<FOLDER>" + outside + "\n<PLIK>../ok.set\n<FOLDER>a..b\n<PLIK>ok.set\n";
+    writeList("pliki_katalogi.set", lines);
+    EXPECT_TRUE(bFunSprawdzPlikiKatalogi());
+    writeList("inicjalizuj.set", lines);
+    vFunSprawdzZmanePlikowKatalogow();
+    EXPECT_FALSE(QDir(outside).exists());
+    EXPECT_FALSE(QFile::exists(dataHome() + "/ok.set"));
+    EXPECT_TRUE(QDir(mainDataDir() + "/a..b").exists());
+    EXPECT_EQ(readFile(mainDataDir() + "/ok.set"), "ok");
+    EXPECT_TRUE(messages().shown().isEmpty());
 }
 
 TEST(DataFolder, ReplacementListAppliesOnceThenIsRenamedOrDeleted)

@@ -38,7 +38,6 @@ TEST(Settings, WriteReplacesEveryMatchAddsMissingAndKeepsOtherLinesWithCrLf)
 
 TEST(Settings, MissingFileReportsReadFailureAndStoresNothing)
 {
-    strFunSciezkaGlownegoKatalogu();
     EXPECT_FALSE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, "TRUE"));
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown().first().text, "Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\nBłąd otwarcia pliku do odczytu:\n"

@@ -63,7 +63,7 @@ TEST(FileCommands, OpenCopiesTheFileAndMakesItWritable)
     writeFile(workingCopy(), "old working copy");
     Window w;
     messages().setNextFileName(userFile("klasa.tlmr"));
-    w.commands.OtworzPlikToolButtonClick();
+    w.commands.openFile();
 
     EXPECT_EQ(readFile(workingCopy()), kFile);
     EXPECT_EQ(w.state.CurrentFile, userFile("klasa.tlmr"));
@@ -85,7 +85,7 @@ TEST(FileCommands, FailedOpenLeavesNoFile)
     w.list.bFunWczytajListeUczniow();
 
     messages().setNextFileName(userFile("gone.tlmr"));
-    w.commands.OtworzPlikToolButtonClick();
+    w.commands.openFile();
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Błąd kopiowania pliku\nz :" + userFile("gone.tlmr") + "\ndo :"
                                               + workingCopy() + "\nKod błędu: 2\nDane świadectw nie zostały wczytane.");
@@ -97,7 +97,7 @@ TEST(FileCommands, FailedOpenLeavesNoFile)
 
     // A cancelled dialog changes nothing.
     w.state.CurrentFile = u"kept"_qs;
-    w.commands.OtworzPlikToolButtonClick();
+    w.commands.openFile();
     EXPECT_EQ(w.state.CurrentFile, "kept");
 }
 
@@ -112,7 +112,7 @@ TEST(FileCommands, OpenOffersToSaveFirst)
 
     messages().setNextAnswer(Answer::Yes);
     messages().setNextFileName(userFile("b.tlmr"));
-    w.commands.OtworzPlikToolButtonClick();
+    w.commands.openFile();
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Czy chcesz zapisać zmiany ?");
     EXPECT_EQ(messages().shown()[0].caption, "");
@@ -130,12 +130,12 @@ TEST(FileCommands, SaveOnANewFileAsksForAName)
     QDir().mkpath(root() + "/user");
 
     // Cancelled: nothing saved, still unsaved.
-    EXPECT_FALSE(w.commands.Zapisz1Click());
+    EXPECT_FALSE(w.commands.save());
     EXPECT_TRUE(w.state.UnsavedChanges);
 
     // No student yet: an empty file; the extension is added to a name typed without one.
     messages().setNextFileName(userFile("pusty"));
-    EXPECT_TRUE(w.commands.Zapisz1Click());
+    EXPECT_TRUE(w.commands.save());
     EXPECT_EQ(readFile(userFile("pusty.tlmr")), "");
     EXPECT_TRUE(QFile::exists(userFile("pusty.tlmr")));
     EXPECT_EQ(w.state.CurrentFile, userFile("pusty.tlmr"));
@@ -147,14 +147,14 @@ TEST(FileCommands, SaveOnANewFileAsksForAName)
 
     // Later saves go over that file, through a rename: no other file is left beside it.
     writeFile(workingCopy(), kFile);
-    EXPECT_TRUE(w.commands.Zapisz1Click());
+    EXPECT_TRUE(w.commands.save());
     EXPECT_EQ(readFile(userFile("pusty.tlmr")), kFile);
     EXPECT_EQ(QDir(root() + "/user").entryList(QDir::Files | QDir::Hidden), QStringList{u"pusty.tlmr"_qs});
 
     // A current file deleted meanwhile makes "Zapisz" ask as "Zapisz jako" does.
     QFile::remove(userFile("pusty.tlmr"));
     messages().setNextFileName(userFile("inny.tlmr"));
-    EXPECT_TRUE(w.commands.Zapisz1Click());
+    EXPECT_TRUE(w.commands.save());
     EXPECT_EQ(readFile(userFile("inny.tlmr")), kFile);
     EXPECT_TRUE(messages().shown().isEmpty());
 }
@@ -165,7 +165,7 @@ TEST(FileCommands, SaveAsOverAnExistingFileAsks)
     writeFile(workingCopy(), kFile);
     Window w;
     messages().setNextFileName(userFile("istniejacy.tlmr"));
-    EXPECT_FALSE(w.commands.Zapiszjako1Click());
+    EXPECT_FALSE(w.commands.saveAs());
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?");
     EXPECT_EQ(messages().shown()[0].caption, "Zapisz");
@@ -176,7 +176,7 @@ TEST(FileCommands, SaveAsOverAnExistingFileAsks)
     ::chmod(userFile("istniejacy.tlmr").toLocal8Bit().constData(), 0444);
     messages().setNextFileName(userFile("istniejacy.tlmr"));
     messages().setNextAnswer(Answer::Yes);
-    EXPECT_TRUE(w.commands.Zapiszjako1Click());
+    EXPECT_TRUE(w.commands.saveAs());
     EXPECT_EQ(readFile(userFile("istniejacy.tlmr")), kFile);
     EXPECT_EQ(w.state.CurrentFile, userFile("istniejacy.tlmr"));
 }
@@ -188,7 +188,7 @@ TEST(FileCommands, FailedSavesSayWhyAndKeepTheUsersFile)
     w.state.CurrentFile = userFile("moj.tlmr");
     w.state.UnsavedChanges = true;
     // No working copy to save: the user's file stays.
-    EXPECT_FALSE(w.commands.Zapisz1Click());
+    EXPECT_FALSE(w.commands.save());
     EXPECT_TRUE(w.state.UnsavedChanges);
     EXPECT_EQ(readFile(userFile("moj.tlmr")), "mine");
     ASSERT_EQ(messages().shown().size(), 1);
@@ -200,7 +200,7 @@ TEST(FileCommands, FailedSavesSayWhyAndKeepTheUsersFile)
     messages().clear();
     writeFile(workingCopy(), kFile);
     messages().setNextFileName(root() + "/brak/plik.tlmr");
-    EXPECT_FALSE(w.commands.Zapiszjako1Click());
+    EXPECT_FALSE(w.commands.saveAs());
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Funkcja: vFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby kopiowania pliku\nz\n"
                                               + workingCopy() + "\ndo\n" + root()
@@ -221,14 +221,14 @@ TEST(FileCommands, NewFileOffersToSaveAndThenEmptiesEverything)
 
     // Yes, and the save dialog cancelled: nothing happens.
     messages().setNextAnswer(Answer::Yes);
-    w.commands.NowyPlikToolButtonClick();
+    w.commands.newFile();
     EXPECT_EQ(messages().shown()[0].caption, "Edycja");
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Question);
     EXPECT_EQ(w.list.count(), 2);
     EXPECT_TRUE(QFile::exists(workingCopy()));
 
     // No: the changes are dropped, the flag stays for the close prompt.
-    w.commands.NowyPlikToolButtonClick();
+    w.commands.newFile();
     EXPECT_EQ(w.list.count(), 0);
     EXPECT_FALSE(QFile::exists(workingCopy()));
     EXPECT_EQ(w.state.CurrentFile, "");
@@ -258,7 +258,7 @@ TEST(StudentCommands, DeleteAsksAndAlwaysReloads)
     StudentList list;
     list.bFunWczytajListeUczniow();
 
-    UsunUczniaToolButtonClick(state, selectionAt(list, -1, -1), list);
+    deleteSelectedStudent(state, selectionAt(list, -1, -1), list);
     EXPECT_TRUE(state.UnsavedChanges);
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Nie wybrano ucznia z listy");
@@ -268,7 +268,7 @@ TEST(StudentCommands, DeleteAsksAndAlwaysReloads)
     int reloads = 0;
     QObject::connect(&list, &StudentList::reloaded, [&] { ++reloads; });
     const TreeSelection zych = selectionAt(list, 1, 3);
-    UsunUczniaToolButtonClick(state, zych, list); // No
+    deleteSelectedStudent(state, zych, list); // No
     EXPECT_EQ(messages().shown()[1].text, "Czy na pewno chcesz skasować dane ucznia:\nZych Ewa");
     EXPECT_EQ(messages().shown()[1].caption, "Usuń");
     EXPECT_EQ(messages().shown()[1].icon, platform::Icon::Warning);
@@ -276,11 +276,11 @@ TEST(StudentCommands, DeleteAsksAndAlwaysReloads)
     EXPECT_EQ(list.count(), 3);
 
     messages().setNextAnswer(Answer::Yes);
-    UsunUczniaToolButtonClick(state, zych, list);
+    deleteSelectedStudent(state, zych, list);
     EXPECT_EQ(list.keys(), QList<QByteArray>{"Adamski Piotr"});
 
     state.UnsavedChanges = false;
-    EXPECT_FALSE(EdytujDaneUczniaToolButtonClick(state, selectionAt(list, -1, -1)));
+    EXPECT_FALSE(beginEditingStudent(state, selectionAt(list, -1, -1)));
     EXPECT_TRUE(state.UnsavedChanges);
-    EXPECT_TRUE(EdytujDaneUczniaToolButtonClick(state, selectionAt(list, 0, -1)));
+    EXPECT_TRUE(beginEditingStudent(state, selectionAt(list, 0, -1)));
 }

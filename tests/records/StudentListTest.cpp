@@ -165,7 +165,7 @@ TEST(StudentList, ChildEntriesSelectionAndPopupMenu)
         EXPECT_EQ(s.studentText, QString::fromUtf16(c.student));
         EXPECT_EQ(s.student, cp(QString::fromUtf16(c.student)));
         EXPECT_EQ(s.document, QString::fromUtf16(c.document));
-        const PopupMenuState m = vFunUstawMenuPodreczne(s);
+        const PopupMenuState m = popupMenuStateFor(s);
         EXPECT_TRUE(m.addStudent);
         EXPECT_EQ(m.editStudent, c.studentMenus);
         EXPECT_EQ(m.deleteStudent, c.studentMenus);
@@ -184,4 +184,17 @@ TEST(StudentList, FindsTheEntryToReselect)
     EXPECT_EQ(list.find(u"A"_qs, u"MEN-I/46b/2 praktyka zawodowa"_qs).child, 11);
     EXPECT_FALSE(list.find(u"C"_qs, page3).isValid());
     EXPECT_FALSE(list.find(u"B"_qs, u"unknown"_qs).isValid());
+}
+
+TEST(StudentList, AKeyTooLongForTheTreeIsShownCutButMatchedWhole)
+{
+    // Only a damaged file has such a key; the tree must not lay out megabytes of text.
+    StudentList list;
+    const QByteArray longKey = "Nowak " + QByteArray(500, 'x');
+    list.setKeys({longKey, QByteArray(200, 'y')});
+    const int row = list.key(0) == longKey ? 0 : 1;
+    EXPECT_EQ(list.treeText(row), "Nowak " + QString(194, 'x') + QChar(0x2026));
+    EXPECT_EQ(list.treeText(1 - row), QString(200, 'y'));
+    EXPECT_EQ(list.find(QString::fromLatin1(longKey), u"MEN-I/46/2 arkusz str. 3"_qs).row, row);
+    EXPECT_EQ(selectionAt(list, row, -1).student, longKey);
 }

@@ -73,7 +73,9 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         g_dir = std::make_unique<QTemporaryDir>();
-        QDir().mkpath(dataHome());
+        // Model code runs after start-up has made the main data folder; start-up tests
+        // remove it first.
+        QDir().mkpath(mainDataDir());
         QDir().mkpath(root() + "/run");
         QFile::setPermissions(root() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(installDir());

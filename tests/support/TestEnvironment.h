@@ -13,7 +13,7 @@ namespace testenv {
 
 QString root();          // the test's temporary directory
 QString dataHome();      // its XDG_DATA_HOME
-QString mainDataDir();   // dataHome() + "/Zelvor-Telmora" (not created)
+QString mainDataDir();   // dataHome() + "/Zelvor-Telmora", made as start-up makes it
 QString installDir();    // its installation folder (empty until filled)
 platform::ScriptedMessages& messages();
 

@@ -156,6 +156,49 @@ TEST(MainWindow, MissingProvisioningListEndsWithoutPrompts)
     EXPECT_TRUE(messages().shown().first().text.startsWith("Funkcja: bFunSprawdzPlikiKatalogi()"));
 }
 
+TEST(MainWindow, DataFolderThatCannotBeMadeEndsStartWithItsMessage)
+{
+    // Each cause once: the start must show the message and end, not recurse through the
+    // log into the folder it cannot make.
+    installShippedData();
+    writeFile(root() + "/plik", "not a folder");
+    const QByteArray home = qgetenv("HOME");
+    struct Case {
+        const char* cause;
+        QString dataHome; // empty: XDG_DATA_HOME and HOME both unset
+        QString text;
+    } cases[] = {
+        {"a file named like the folder", dataHome(),
+         "Funkcja: bFunUtworzKatalog\n\nBłąd podczas tworzenia katalogu:\n" + dataHome()
+             + "/Zelvor-Telmora\nKod błędu: 17"},
+        {"a data home that cannot be written", root() + "/plik/dane",
+         "Funkcja: bFunUtworzKatalog\n\nBłąd podczas tworzenia katalogu:\n" + root()
+             + "/plik/dane/Zelvor-Telmora\nKod błędu: 20"},
+        {"no data home at all", QString(),
+         "strFunSciezkaGlownegoKatalogu()\n\nBłąd uzyskania ścieżki głównego katalagu.\nKod błędu: 2"},
+    };
+    QDir(mainDataDir()).removeRecursively();
+    writeFile(mainDataDir(), "not a folder");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        messages().clear();
+        if (c.dataHome.isEmpty()) {
+            qunsetenv("XDG_DATA_HOME");
+            qunsetenv("HOME");
+        } else {
+            qputenv("XDG_DATA_HOME", c.dataHome.toLocal8Bit());
+        }
+        MainWindow w;
+        w.vFunInicjalizujProgram();
+        qputenv("HOME", home);
+        EXPECT_TRUE(w.mustClose());
+        EXPECT_EQ(messages().texts(), QStringList{c.text});
+        // Nothing was written anywhere: there is no folder for the log.
+        EXPECT_FALSE(QFile::exists(c.dataHome + "/Zelvor-Telmora/logi.txt"));
+    }
+    EXPECT_FALSE(QFile::exists("/logi.txt"));
+}
+
 TEST(MainWindow, OldWorkingCopyIsDeletedAtStart)
 {
     provisionDataFolder();
