@@ -12,6 +12,8 @@
 #include "program/Settings.h"
 #include "program/Version.h"
 #include "ui/ToolbarIcons.h"
+#include "ui/EditorWindow.h"
+#include "ui/SchoolTemplateDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -467,7 +469,7 @@ void MainWindow::Zapiszjako1Click() { m_fileCommands.saveAs(); }
 void MainWindow::Logiprogramu1Click() { m_logWindow->exec(); }
 
 // Commands whose windows arrive with later work.
-void MainWindow::Szablondanychszkoy1Click() {}
+void MainWindow::Szablondanychszkoy1Click() { schoolTemplateDialog()->exec(); }
 void MainWindow::DodajUczniaToolButtonClick() { m_studentDialog->DodajUczniaToolButtonClick(); }
 void MainWindow::EdytujDaneUczniaToolButtonClick()
 {
@@ -479,9 +481,9 @@ void MainWindow::EdytujSwiadectwoToolButtonClick()
 {
     const QString template_ = strFunWczytajDanaZPlikuUstawien(kUstawienieSzablonDanychSzkoly);
     if (template_ == "FALSE" || template_.isEmpty()) {
-        // The school template dialog arrives with the editors; the question stands already.
-        platform::messages().question(
-            "Szablon danych szkoły nie został jeszcze utworzony.\nCzy chcesz utworzyć szablon teraz ?", "Szablon");
+        if (platform::messages().question(
+                "Szablon danych szkoły nie został jeszcze utworzony.\nCzy chcesz utworzyć szablon teraz ?", "Szablon"))
+            schoolTemplateDialog()->exec();
     }
     m_file.UnsavedChanges = true;
     const TreeSelection sel = selection();
@@ -491,8 +493,11 @@ void MainWindow::EdytujSwiadectwoToolButtonClick()
         platform::messages().warning("Nie wybrano świadectwa z listy", "Brak wyboru");
         return;
     }
-    // The editor windows arrive with their own work; the selection is found again as it
-    // will be after an editor closes.
+    const int entry = DocumentTable::indexOfTreeTitle(m_window.SelectedDocument);
+    if (entry >= 0)
+        editor(entry)->exec();
+    // After OK or Anuluj alike the same entry is selected and read again from the working
+    // copy: the preview shows what was saved, and cancelled edits are gone.
     const StudentList::Position at = m_students.find(m_window.SelectedStudent, m_window.SelectedDocument);
     if (!at.isValid()) {
         m_tree->setCurrentItem(nullptr);
@@ -517,3 +522,18 @@ void MainWindow::Oprogramie1Click() {}
 void MainWindow::Sprawdczyjestnowawersja1Click() {}
 void MainWindow::Instrukcjaobsugi1Click() {}
 void MainWindow::KontaktButtonClick() {}
+
+EditorWindow* MainWindow::editor(int entry)
+{
+    // Made at its first showing; it then lives as long as the main window.
+    if (!m_editors[entry])
+        m_editors[entry] = new EditorWindow(entry, m_record, m_students, this);
+    return m_editors[entry];
+}
+
+TFDaneSzkoly* MainWindow::schoolTemplateDialog()
+{
+    if (!m_schoolTemplate)
+        m_schoolTemplate = new TFDaneSzkoly(m_record, this);
+    return m_schoolTemplate;
+}

@@ -23,6 +23,8 @@ class QTreeWidgetItem;
 class LogWindow;
 class TFDaneUcznia;
 class AboutDialog;
+class EditorWindow;
+class TFDaneSzkoly;
 
 // The main window: toolbar, status bar with the current file, the document tree and the
 // two-page preview. Every command starts here; the window owns the program-wide state.
@@ -62,6 +64,9 @@ public:
     QCheckBox* printNoDotsCheckBox() const { return m_printNoDots; }
     QMenu* treePopupMenu() const { return m_treePopup; }
     TFDaneUcznia* studentDialog() const { return m_studentDialog; }
+    // The editor of a document-table entry and the school template dialog.
+    EditorWindow* editor(int entry);
+    TFDaneSzkoly* schoolTemplateDialog();
 
     // The preview pages, as the page renderers draw them.
     QImage pageImage(int page) const override;
@@ -152,4 +157,6 @@ private:
     TFDaneUcznia* m_studentDialog = nullptr;
     LogWindow* m_logWindow = nullptr;
     AboutDialog* m_aboutDialog = nullptr;
+    EditorWindow* m_editors[DocumentTable::Count] = {};
+    TFDaneSzkoly* m_schoolTemplate = nullptr;
 };

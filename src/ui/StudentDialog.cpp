@@ -11,6 +11,7 @@
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
 #include "records/FileState.h"
+#include "ui/TextGuard.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -102,37 +102,6 @@ TFDaneUcznia::TFDaneUcznia(CurrentRecord& record, StudentList& list, FileState& 
 
 QLineEdit* TFDaneUcznia::edit(const char* name) const { return qobject_cast<QLineEdit*>(m_fields.value(name)); }
 QComboBox* TFDaneUcznia::combo(const char* name) const { return qobject_cast<QComboBox*>(m_fields.value(name)); }
-
-namespace {
-// Refuses typed or pasted text that the certificate file cannot hold, and says why.
-class Cp1250Validator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        if (platform::isCp1250Encodable(input))
-            return Acceptable;
-        if (!m_pending) {
-            m_pending = true;
-            const QString bad = platform::unencodableCharacters(input);
-            // Told after the key press is over, not from inside the edit.
-            QMetaObject::invokeMethod(
-                const_cast<Cp1250Validator*>(this),
-                [this, bad] {
-                    m_pending = false;
-                    platform::messages().warning("Tych znaków nie można zapisać w pliku świadectw: " + bad
-                                                     + "\nTekst nie został wpisany.",
-                                                 QStringLiteral("Niedozwolone znaki"));
-                },
-                Qt::QueuedConnection);
-        }
-        return Invalid;
-    }
-
-private:
-    mutable bool m_pending = false;
-};
-} // namespace
 
 void TFDaneUcznia::guardEncoding(QLineEdit* line) { line->setValidator(new Cp1250Validator(line)); }
 

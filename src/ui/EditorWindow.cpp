@@ -1,0 +1,547 @@
+#include "ui/EditorWindow.h"
+
+#include "editors/FieldLabels.h"
+#include "editors/SchoolTemplate.h"
+#include "formatting/FieldBoxes.h"
+#include "formatting/FormattingRecord.h"
+#include "platform/TextCodec.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
+#include "records/CurrentRecord.h"
+#include "records/RecordFile.h"
+#include "records/StudentList.h"
+#include "ui/MemoEdit.h"
+#include "ui/TextGuard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr double kPageWidth = 885.0;
+constexpr double kPageHeight = 1314.0;
+
+// What differs between the eleven editors, one row each, by document-table entry.
+struct EditorSetup {
+    EditorWindow::Kind kind;
+    const char* pictures[2]; // blanks in "grafika", one per page
+    QSize pictureSizes[2];   // their size on screen, also when a picture cannot be read
+    const char* loadButton;  // object name of the load button, or nullptr
+    const char16_t* loadText;
+    const char* fontButton;
+    const char* okButton;
+    const char* cancelButton;
+    int columns; // grade pages: columns the page can load into
+};
+
+constexpr QSize kSheet(717, 1200);
+
+const EditorSetup& setupOf(int entry)
+{
+    using K = EditorWindow::Kind;
+    static const EditorSetup title1{K::TitlePage,        {"blankiet_arkusz_str1.jpg"}, {kSheet}, "WczytajSzablonButton",
+                                    u"Wczytaj szablon arkusza", "CzcionkaBitBtn", "OKButton", "BitBtn1", 0};
+    static const EditorSetup title1b{K::TitlePage,        {"blankiet_arkusz_str1b.jpg"}, {kSheet}, "WczytajSzablonButton",
+                                     u"Wczytaj szablon arkusza", "CzcionkaBitBtn", "OKButton", "BitBtn1", 0};
+    auto grade = [](const char* picture, int columns) {
+        return EditorSetup{K::GradePage,
+                           {picture},
+                           {kSheet},
+                           "WczytajDaneZSwiadectwaButton",
+                           columns == 2 ? u"Wczytaj dane do wybranej kolumny" : u"Wczytaj dane z świadectwa",
+                           "CzcionkaBitBtn",
+                           "OKButton",
+                           "AnulujButton",
+                           columns};
+    };
+    auto practice = [](const char* picture) {
+        return EditorSetup{K::PracticePage, {picture}, {kSheet}, nullptr, nullptr, "CzcionkaBitBtn",
+                           "OKButton",     "AnulujButton", 0};
+    };
+    static const EditorSetup table[DocumentTable::Count] = {
+        {K::Certificate,
+         {"blankiet_koniec_str1.jpg", "blankiet_koniec_str2.jpg"},
+         {QSize(717, 1053), QSize(717, 1200)},
+         "DaneSzkolyBitBtn",
+         u"Wczytaj szablon danych szkoły",
+         "BitBtn1",
+         "OKBitBtn",
+         "AnulujBitBtn",
+         0},
+        title1,
+        grade("blankiet_arkusz_str2.jpg", 2),
+        grade("blankiet_arkusz_str3.jpg", 2),
+        grade("blankiet_arkusz_str4.jpg", 2),
+        grade("blankiet_arkusz_str5.jpg", 2),
+        practice("blankiet_arkusz_str6.jpg"),
+        title1b,
+        grade("blankiet_arkusz_str2b.jpg", 1),
+        grade("blankiet_arkusz_str3b.jpg", 2),
+        practice("blankiet_arkusz_str6b.jpg"),
+    };
+    return table[entry];
+}
+
+// The picture of a blank page with the fields laid over it.
+class BlankPage : public QWidget {
+public:
+    BlankPage(const QImage& picture, QWidget* parent) : QWidget(parent), m_picture(picture)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), Qt::white);
+        p.drawImage(0, 0, m_picture);
+    }
+
+private:
+    QImage m_picture;
+};
+
+QString decoded(const QByteArray& bytes) { return platform::fromCp1250(bytes); }
+
+// Fields stand out from the paper a little, so that a secretary sees where to type.
+void paintAsField(QWidget* w)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Active, QPalette::Base, QColor(255, 255, 214, 200));
+    pal.setColor(QPalette::Inactive, QPalette::Base, QColor(255, 255, 214, 200));
+    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(228, 228, 228, 200));
+    w->setPalette(pal);
+}
+
+} // namespace
+
+struct EditorWindow::Field {
+    int index = 0; // in the schema's field order
+    const FieldSpec* spec = nullptr;
+    QWidget* widget = nullptr;
+    QLineEdit* line = nullptr; // edits, and the edit part of combo boxes
+    QComboBox* combo = nullptr;
+    MemoEdit* memo = nullptr;
+    int page = 1;
+    QRect box; // page units; null when the layout has no record of the field
+};
+
+EditorWindow::EditorWindow(int entry, CurrentRecord& record, StudentList& list, QWidget* parent)
+    : QDialog(parent), m_entry(entry), m_kind(setupOf(entry).kind), m_record(record), m_list(list)
+{
+    const DocumentSchema& schema = DocumentTable::schema(entry);
+    setObjectName(QString::fromLatin1(schema.formName));
+    setWindowTitle(schema.windowCaption);
+    setModal(true);
+    if (m_kind != Kind::Certificate) // the grade-sheet windows have no close box
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    buildPages();
+    buildFields();
+    buildButtons();
+    placeFields();
+}
+
+EditorWindow::~EditorWindow() { qDeleteAll(m_fields); }
+
+Document& EditorWindow::document() const { return m_record.document(m_entry); }
+
+void EditorWindow::buildPages()
+{
+    const EditorSetup& setup = setupOf(m_entry);
+    const int pageCount = m_kind == Kind::Certificate ? 2 : 1;
+    QStringList problems;
+    for (int page = 0; page < pageCount; ++page) {
+        const QString path = strFunSciezkaDanych(u"grafika/"_qs + QLatin1String(setup.pictures[page]));
+        QImageReader reader(path);
+        QImage picture = reader.read();
+        const QSize size = setup.pictureSizes[page];
+        if (picture.isNull()) {
+            problems << u"Nie można wczytać obrazu blankietu: "_qs + path + u" ("_qs + reader.errorString() + u")"_qs;
+            picture = QImage(size, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+        }
+        m_pictureSizes << picture.size();
+        auto* area = new QScrollArea;
+        area->setObjectName(u"ScrollBox"_qs + QString::number(page + 1));
+        area->setWidgetResizable(false);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        auto* sheet = new BlankPage(picture, area);
+        sheet->setObjectName(u"Strona"_qs + QString::number(page + 1));
+        sheet->resize(picture.size());
+        area->setWidget(sheet);
+        m_areas << area;
+        m_pageWidgets << sheet;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    if (m_kind == Kind::Certificate) {
+        m_tabs = new QTabWidget(this);
+        m_tabs->setObjectName(u"PageControl"_qs);
+        m_tabs->addTab(m_areas[0], u"Strona 1"_qs);
+        m_tabs->addTab(m_areas[1], u"Strona2"_qs);
+        layout->addWidget(m_tabs, 1);
+    } else {
+        layout->addWidget(m_areas[0], 1);
+    }
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setSizeGripEnabled(false);
+    for (const QString& problem : problems) {
+        vFunZapiszLog(problem);
+        m_statusBar->showMessage(problem);
+    }
+}
+
+void EditorWindow::buildFields()
+{
+    const DocumentSchema& schema = DocumentTable::schema(m_entry);
+    for (int i = 0; i < schema.fields.size(); ++i) {
+        const FieldSpec& spec = schema.fields[i];
+        auto* f = new Field;
+        f->index = i;
+        f->spec = &spec;
+        f->page = spec.name.contains("_STR2_") ? 2 : 1;
+        QWidget* parent = m_pageWidgets.value(f->page - 1, m_pageWidgets.first());
+        switch (spec.kind) {
+        case FieldKind::ComboBox: {
+            f->combo = new QComboBox(parent);
+            f->combo->setEditable(true);
+            f->combo->setInsertPolicy(QComboBox::NoInsert);
+            f->combo->addItems(spec.suggestions);
+            f->combo->setFrame(false);
+            f->line = f->combo->lineEdit();
+            f->widget = f->combo;
+            connect(f->combo, &QComboBox::editTextChanged, this, [this, f] { storeField(*f); });
+            break;
+        }
+        case FieldKind::Memo:
+            f->memo = new MemoEdit(spec.memoLines, parent);
+            f->memo->setFrameShape(QFrame::NoFrame);
+            f->memo->document()->setDocumentMargin(1);
+            f->widget = f->memo;
+            connect(f->memo, &MemoEdit::linesEdited, this, [this, f] { storeField(*f); });
+            connect(f->memo, &MemoEdit::cutAnnounced, m_statusBar, [this](const QString& m) {
+                m_statusBar->showMessage(m);
+            });
+            break;
+        default:
+            f->line = new QLineEdit(parent);
+            f->line->setFrame(false);
+            f->widget = f->line;
+            connect(f->line, &QLineEdit::textChanged, this, [this, f] { storeField(*f); });
+            break;
+        }
+        if (f->line) {
+            f->line->setValidator(new Cp1250Validator(f->line));
+            if (spec.maxLength > 0)
+                f->line->setMaxLength(spec.maxLength);
+        }
+        paintAsField(f->widget);
+        if (f->memo)
+            paintAsField(f->memo->viewport());
+        f->widget->setObjectName(QString::fromLatin1(spec.name));
+        f->widget->setAccessibleName(strFunOpisPola(schema, spec.name));
+        f->widget->setAccessibleDescription(QString::fromLatin1(spec.name));
+        if (spec.editing == Editing::Locked)
+            f->widget->setEnabled(false);
+        else if (spec.editing == Editing::ReadOnly && f->line)
+            f->line->setReadOnly(true);
+        m_fields << f;
+        m_byName.insert(spec.name, f);
+    }
+}
+
+void EditorWindow::buildButtons()
+{
+    const EditorSetup& setup = setupOf(m_entry);
+    auto* bar = new QHBoxLayout;
+    auto addButton = [&](const char* name, const QString& text, void (EditorWindow::*slot)()) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        bar->addWidget(b);
+        m_buttons << b;
+        return b;
+    };
+    if (m_kind == Kind::GradePage) {
+        if (setup.columns == 2) {
+            m_column = new QComboBox(this);
+            m_column->setObjectName(u"KolumnaComboBox"_qs);
+            m_column->addItems({u"kol. 1"_qs, u"kol. 2"_qs});
+            m_column->setAccessibleName(u"Kolumna"_qs);
+            bar->addWidget(m_column);
+        }
+        m_names = new QCheckBox(u"Wczytaj nazwy przedmiotów"_qs, this);
+        m_names->setObjectName(u"NazwyCheckBox"_qs);
+        bar->addWidget(m_names);
+    }
+    if (setup.loadButton)
+        addButton(setup.loadButton, QString::fromUtf16(setup.loadText),
+                  m_kind == Kind::GradePage ? &EditorWindow::WczytajDaneZSwiadectwaButtonClick
+                                            : &EditorWindow::DaneSzkolyClick);
+    if (m_kind == Kind::GradePage)
+        addButton("WyczyscDaneButton", u"Wyczyść arkusz"_qs, &EditorWindow::vFunWyczyscDane);
+    bar->addStretch();
+    m_font = addButton(setup.fontButton, u"Ustawienia czcionki"_qs, &EditorWindow::CzcionkaClick);
+    m_font->setEnabled(false);
+    QPushButton* ok = addButton(setup.okButton, u"OK"_qs, &EditorWindow::OKButtonClick);
+    addButton(setup.cancelButton, u"Anuluj"_qs, &EditorWindow::AnulujButtonClick);
+    ok->setDefault(false);
+
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->addLayout(bar);
+    layout->addWidget(m_statusBar);
+}
+
+void EditorWindow::setFontSettingsOpener(std::function<void(int type)> opener)
+{
+    m_fontOpener = std::move(opener);
+    m_font->setEnabled(bool(m_fontOpener));
+}
+
+QWidget* EditorWindow::field(QByteArrayView name) const
+{
+    Field* f = m_byName.value(name.toByteArray());
+    return f ? f->widget : nullptr;
+}
+
+QPushButton* EditorWindow::button(const char* objectName) const
+{
+    for (QPushButton* b : m_buttons)
+        if (b->objectName() == QLatin1String(objectName))
+            return b;
+    return nullptr;
+}
+
+QRect EditorWindow::fieldRect(QByteArrayView name) const
+{
+    Field* f = m_byName.value(name.toByteArray());
+    return f ? f->widget->geometry() : QRect();
+}
+
+void EditorWindow::placeFields()
+{
+    const QHash<QByteArray, QRect> boxes =
+        readFieldBoxes(strFunPlikKalibracji(formattingTypeOfEntry(m_entry)), DocumentTable::schema(m_entry));
+    QList<int> below(m_pageWidgets.size(), 0); // fields without a record, stacked under the picture
+    for (Field* f : std::as_const(m_fields)) {
+        const QSize picture = m_pictureSizes.value(f->page - 1, m_pictureSizes.first());
+        const double sx = picture.width() / kPageWidth, sy = picture.height() / kPageHeight;
+        f->box = boxes.value(f->spec->name);
+        QRect r;
+        if (f->box.isNull()) {
+            r = QRect(4, picture.height() + 4 + below[f->page - 1] * 22, 360, 20);
+            ++below[f->page - 1];
+        } else {
+            r = QRectF(f->box.left() * sx, f->box.top() * sy, (f->box.width()) * sx, (f->box.height()) * sy)
+                    .toAlignedRect();
+            // A one-letter field is narrower than a letter and its caret.
+            if (r.width() < 12)
+                r.adjust(-(12 - r.width()) / 2, 0, (13 - r.width()) / 2, 0);
+            if (r.height() < 14)
+                r.adjust(0, -(14 - r.height()) / 2, 0, (15 - r.height()) / 2);
+        }
+        const int lines = f->memo ? qMax(1, f->spec->memoLines) : 1;
+        QFont font = f->widget->font();
+        font.setPixelSize(qBound(8, int(r.height() / lines * 0.72 + 0.5), 14));
+        f->widget->setFont(font);
+        f->widget->setGeometry(r);
+    }
+    for (int page = 0; page < m_pageWidgets.size(); ++page)
+        m_pageWidgets[page]->resize(m_pictureSizes[page].width(),
+                                    m_pictureSizes[page].height() + (below[page] ? below[page] * 22 + 8 : 0));
+    setTabOrderByPage();
+}
+
+void EditorWindow::setTabOrderByPage()
+{
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* w) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int page = 1; page <= m_pageWidgets.size(); ++page) {
+        QList<Field*> placed, unplaced;
+        QList<QRect> boxes;
+        for (Field* f : std::as_const(m_fields)) {
+            if (f->page != page)
+                continue;
+            if (f->box.isNull()) {
+                unplaced << f;
+            } else {
+                placed << f;
+                boxes << f->box;
+            }
+        }
+        for (int i : readingOrder(boxes))
+            chain(placed[i]->widget);
+        for (Field* f : unplaced)
+            chain(f->widget);
+    }
+    if (m_column)
+        chain(m_column);
+    if (m_names)
+        chain(m_names);
+    for (QPushButton* b : std::as_const(m_buttons))
+        chain(b);
+}
+
+void EditorWindow::vFunPokazDane()
+{
+    m_filling = true;
+    const Document& doc = document();
+    for (Field* f : std::as_const(m_fields)) {
+        if (f->memo) {
+            QStringList lines;
+            for (const QByteArray& l : doc.linesAt(f->index))
+                lines << decoded(l);
+            f->memo->setLines(lines);
+            continue;
+        }
+        const QString text = decoded(doc.textAt(f->index));
+        // The limit holds for typing only: a longer value from the file is shown whole.
+        if (f->spec->maxLength > 0)
+            f->line->setMaxLength(qMax(f->spec->maxLength, int(text.size())));
+        if (f->combo)
+            f->combo->setEditText(text);
+        else
+            f->line->setText(text);
+        f->line->setCursorPosition(0);
+    }
+    m_filling = false;
+}
+
+void EditorWindow::storeField(const Field& f)
+{
+    if (m_filling)
+        return;
+    Document& doc = document();
+    if (f.memo) {
+        QList<QByteArray> lines;
+        for (const QString& l : f.memo->lines())
+            lines << platform::toCp1250(l);
+        doc.setLinesAt(f.index, lines);
+    } else {
+        doc.setTextAt(f.index, platform::toCp1250(f.line->text()));
+    }
+}
+
+void EditorWindow::vFunWyczyscDane()
+{
+    document().vFunWyczyscDane();
+    vFunPokazDane();
+}
+
+void EditorWindow::DaneSzkolyClick()
+{
+    Document schoolTemplate(schoolTemplateSchema());
+    // A template that cannot be read has been reported; the document keeps what it holds.
+    if (!vFunWczytajSzablonDanychSzkoly(schoolTemplate))
+        return;
+    if (m_kind == Kind::Certificate)
+        copyTemplateToCertificate(schoolTemplate, document());
+    else
+        copyTemplateToTitlePage(schoolTemplate, document());
+    vFunPokazDane();
+}
+
+void EditorWindow::WczytajDaneZSwiadectwaButtonClick()
+{
+    const int column = m_column ? m_column->currentIndex() + 1 : 1;
+    vFunWczytajDaneZSwiadectwa(m_record.document(DocumentTable::Koniec), document(), column,
+                               m_names && m_names->isChecked());
+    vFunPokazDane();
+}
+
+void EditorWindow::CzcionkaClick()
+{
+    if (!m_fontOpener)
+        return;
+    // Out of sight while the fonts are set, without ending this window's modal run.
+    QWidget::setVisible(false);
+    m_fontOpener(formattingTypeOfEntry(m_entry));
+    QWidget::setVisible(true);
+    vFunPokazDane();
+}
+
+void EditorWindow::OKButtonClick()
+{
+    vFunZastapDaneUcznia(m_record.student.StudentKey, m_record, m_list);
+    accept();
+}
+
+void EditorWindow::AnulujButtonClick() { reject(); }
+
+void EditorWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    placeFields(); // the layout may have changed since the last showing
+    vFunPokazDane();
+    m_statusBar->clearMessage();
+    qApp->installEventFilter(this);
+
+    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    const int width = m_pictureSizes.first().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                      + 2 * m_areas.first()->frameWidth() + 8 + (m_tabs ? 8 : 0);
+    if (m_kind == Kind::Certificate) {
+        const int height = screen.height() - 50;
+        resize(width, height);
+        move(screen.x() + (screen.width() - width) / 2, screen.y() + (screen.height() - height) / 2);
+        if (!m_shownBefore)
+            m_tabs->setCurrentIndex(1);
+    } else {
+        resize(width, screen.height() - 100);
+        move(screen.x() + (screen.width() - width) / 2, screen.y() + 20);
+        m_areas.first()->verticalScrollBar()->setValue(0);
+        if (m_column)
+            m_column->setCurrentIndex(0);
+    }
+    m_shownBefore = true;
+}
+
+void EditorWindow::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+void EditorWindow::FormMouseWheel(int delta)
+{
+    for (QScrollArea* area : std::as_const(m_areas)) {
+        QScrollBar* bar = area->verticalScrollBar();
+        // The page on the hidden tab has not been laid out: give it the range it will have.
+        if (!area->isVisible())
+            bar->setRange(0, qMax(0, area->widget()->height() - m_areas.first()->viewport()->height()));
+        bar->setValue(bar->value() - delta);
+    }
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
+        // Scrolls the page, never a grade under the pointer.
+        FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QRect>
+
+#include <functional>
+
+class CurrentRecord;
+class Document;
+class StudentList;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStatusBar;
+class QTabWidget;
+
+// The editor of one document of the current student, over the blank of its form: the
+// certificate `TFKoniec` and the ten grade-sheet pages `TFArkuszStr1` … `TFArkuszStr6b`
+// are this one class, set up from a table by document-table entry. The fields show and
+// change the document in the current record directly; there is no second copy. Each field
+// sits where its value prints, after the document's formatting file, read at every showing.
+class EditorWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { Certificate, TitlePage, GradePage, PracticePage };
+
+    EditorWindow(int entry, CurrentRecord& record, StudentList& list, QWidget* parent = nullptr);
+    ~EditorWindow() override;
+
+    int entry() const { return m_entry; }
+    Kind kind() const { return m_kind; }
+    Document& document() const;
+
+    // The field of that control name, or nullptr.
+    QWidget* field(QByteArrayView name) const;
+    QPushButton* button(const char* objectName) const;
+    QStatusBar* statusBar() const { return m_statusBar; }
+    QTabWidget* pages() const { return m_tabs; }
+    QScrollArea* pageArea(int page) const { return m_areas.value(page - 1); }
+    QComboBox* columnSelector() const { return m_column; }
+    QCheckBox* namesCheckBox() const { return m_names; }
+
+    // Opens the formatting dialog for this editor's document type; without one the font
+    // button stays disabled.
+    void setFontSettingsOpener(std::function<void(int type)> opener);
+
+    // Shows the document's current values in the fields.
+    void vFunPokazDane();
+    // The operations of the buttons.
+    void vFunWyczyscDane();
+    void DaneSzkolyClick();
+    void WczytajDaneZSwiadectwaButtonClick();
+    void CzcionkaClick();
+    void OKButtonClick();
+    void AnulujButtonClick();
+
+    // Field boxes on the screen page, in pixels of the blank picture (page 1 or 2).
+    QRect fieldRect(QByteArrayView name) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Field;
+    void buildPages();
+    void buildFields();
+    void buildButtons();
+    void placeFields();
+    void setTabOrderByPage();
+    void storeField(const Field& f);
+    void FormMouseWheel(int delta);
+
+    int m_entry;
+    Kind m_kind;
+    CurrentRecord& m_record;
+    StudentList& m_list;
+    std::function<void(int)> m_fontOpener;
+    QList<Field*> m_fields;
+    QHash<QByteArray, Field*> m_byName;
+    QList<QWidget*> m_pageWidgets;
+    QList<QScrollArea*> m_areas;
+    QList<QSize> m_pictureSizes;
+    QTabWidget* m_tabs = nullptr;
+    QComboBox* m_column = nullptr;
+    QCheckBox* m_names = nullptr;
+    QPushButton* m_font = nullptr;
+    QList<QPushButton*> m_buttons;
+    QStatusBar* m_statusBar = nullptr;
+    bool m_filling = false;
+    bool m_shownBefore = false;
+};

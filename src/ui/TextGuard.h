@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QValidator>
+
+// Text that Windows-1250 cannot hold never reaches a data file: fields refuse it as it is
+// typed or pasted, and say which characters were refused.
+
+// Tells the user (after the key press or paste is over) that these characters were refused.
+void tellUnencodableRefused(const QString& characters);
+
+// For line edits and the edit part of combo boxes: refuses the whole change.
+class Cp1250Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override;
+};
