@@ -1,0 +1,221 @@
+#include "records/FileCheck.h"
+
+#include "editors/BlockIo.h"
+#include "editors/DocumentSchema.h"
+#include "platform/FileOps.h"
+#include "platform/LineFile.h"
+#include "records/RecordFile.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cerrno>
+
+namespace {
+
+const QByteArray kHeader = "<DANE SWIADECTW DLA: ";
+const QByteArray kRecordEnd = "</KONIEC DANYCH SWIADECTW>";
+
+// Bytes that are no text in Windows-1250: the five the code page leaves undefined and the
+// control characters other than the tab.
+bool isText(QByteArrayView line)
+{
+    for (char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t') || c == 0x7f || c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90
+            || c == 0x98)
+            return false;
+    }
+    return true;
+}
+
+const DocumentSchema* schemaOfTag(QByteArrayView tag)
+{
+    if (tag == studentSchema().blockTag)
+        return &studentSchema();
+    for (int i = 0; i < DocumentTable::Count; ++i)
+        if (tag == DocumentTable::schema(i).blockTag)
+            return &DocumentTable::schema(i);
+    return nullptr;
+}
+
+QString blockName(const DocumentSchema& s)
+{
+    return s.treeTitle.isEmpty() ? QStringLiteral("dane ucznia") : s.treeTitle;
+}
+
+class Checker {
+public:
+    explicit Checker(CheckReport& report) : m_report(report) {}
+
+    void line(QByteArrayView text)
+    {
+        ++m_line;
+        if (!isText(text))
+            onceForRecord(m_badBytes, QStringLiteral("bajty, które nie są tekstem Windows-1250"));
+        if (text.startsWith(kHeader)) {
+            if (m_inRecord)
+                unfinishedRecord();
+            startRecord(headerKey(text));
+        } else if (text.startsWith(kRecordEnd)) {
+            if (!m_inRecord)
+                add(QStringLiteral("koniec rekordu bez jego nagłówka"));
+            else if (m_block)
+                add(QStringLiteral("blok „%1” bez znacznika zamykającego").arg(blockName(*m_block)));
+            endRecord();
+        } else if (text.startsWith("\t</")) {
+            if (m_block && text.sliced(1) == m_block->closingTag()) {
+                closeBlock();
+            } else {
+                add(QStringLiteral("znacznik zamykający bez otwarcia: %1").arg(QString::fromLatin1(text.sliced(1))));
+            }
+        } else if (text.startsWith("\t\t<")) {
+            field(text);
+        } else if (text.startsWith("\t<")) {
+            openBlock(text.sliced(2, qMax<qsizetype>(0, text.size() - 3)));
+        } else if (!text.isEmpty()) {
+            add(QStringLiteral("wiersz poza jakimkolwiek blokiem"));
+        }
+    }
+
+    void finish()
+    {
+        if (m_inRecord)
+            unfinishedRecord();
+        for (auto it = m_keyCount.cbegin(); it != m_keyCount.cend(); ++it)
+            if (it->count > 1)
+                m_report.findings.append({it->key, it->firstLine,
+                                          QStringLiteral("ten sam uczeń zapisany %1 razy").arg(it->count)});
+    }
+
+private:
+    struct KeySeen {
+        QByteArray key;
+        qint64 firstLine = 0;
+        int count = 0;
+    };
+
+    void add(const QString& text) { m_report.findings.append({m_key, m_line, text}); }
+    void onceForRecord(bool& flag, const QString& text)
+    {
+        if (!flag)
+            add(text);
+        flag = true;
+    }
+
+    void startRecord(const QByteArray& key)
+    {
+        m_inRecord = true;
+        m_key = key;
+        m_block = nullptr;
+        m_badBytes = false;
+        m_unknownNames.clear();
+        ++m_report.students;
+        KeySeen& seen = m_keyCount[key.toUpper()];
+        if (seen.count++ == 0) {
+            seen.key = key;
+            seen.firstLine = m_line;
+        }
+    }
+
+    void endRecord()
+    {
+        m_inRecord = false;
+        m_block = nullptr;
+    }
+
+    void unfinishedRecord()
+    {
+        add(m_block ? QStringLiteral("rekord urwany: blok „%1” bez znacznika zamykającego").arg(blockName(*m_block))
+                    : QStringLiteral("rekord bez znacznika końca „</KONIEC DANYCH SWIADECTW>”"));
+        endRecord();
+    }
+
+    void openBlock(QByteArrayView tag)
+    {
+        if (!m_inRecord)
+            add(QStringLiteral("blok poza rekordem ucznia"));
+        if (m_block)
+            add(QStringLiteral("blok „%1” bez znacznika zamykającego").arg(blockName(*m_block)));
+        m_block = schemaOfTag(tag);
+        m_memoLines.clear();
+        if (!m_block)
+            add(QStringLiteral("nieznany blok: %1").arg(QString::fromLatin1(tag)));
+    }
+
+    void closeBlock()
+    {
+        for (auto it = m_memoLines.cbegin(); it != m_memoLines.cend(); ++it) {
+            const FieldSpec* f = m_block->field(it.key());
+            if (f && f->memoLines > 0 && it.value() > f->memoLines)
+                m_report.findings.append({m_key, m_line,
+                                          QStringLiteral("pole %1 ma %2 wierszy, dozwolone %3")
+                                              .arg(QString::fromLatin1(it.key()))
+                                              .arg(it.value())
+                                              .arg(f->memoLines)});
+        }
+        m_memoLines.clear();
+        m_block = nullptr;
+    }
+
+    void field(QByteArrayView text)
+    {
+        QByteArrayView name, value;
+        if (!parseFieldLine(text, name, value))
+            return;
+        if (!m_block) {
+            if (m_inRecord)
+                add(QStringLiteral("pole %1 poza blokiem").arg(QString::fromLatin1(name)));
+            else
+                add(QStringLiteral("pole %1 poza rekordem ucznia").arg(QString::fromLatin1(name)));
+            return;
+        }
+        const FieldSpec* f = m_block->field(name);
+        if (!f) {
+            const QByteArray n = name.toByteArray();
+            if (!m_unknownNames.contains(n)) {
+                m_unknownNames.insert(n);
+                add(QStringLiteral("pole %1 nie należy do bloku „%2”").arg(QString::fromLatin1(n), blockName(*m_block)));
+            }
+        } else if (f->kind == FieldKind::Memo) {
+            ++m_memoLines[f->name];
+        }
+    }
+
+    CheckReport& m_report;
+    qint64 m_line = 0;
+    bool m_inRecord = false;
+    QByteArray m_key;
+    const DocumentSchema* m_block = nullptr;
+    bool m_badBytes = false;
+    QSet<QByteArray> m_unknownNames;
+    QHash<QByteArray, int> m_memoLines;
+    QHash<QByteArray, KeySeen> m_keyCount;
+};
+
+} // namespace
+
+CheckReport checkCertificateFile(const QString& path)
+{
+    CheckReport report;
+    if (platform::dirExists(path)) {
+        report.error = EISDIR;
+        return report;
+    }
+    platform::LineReader in;
+    if (!in.open(path)) {
+        report.error = in.error();
+        return report;
+    }
+    Checker checker(report);
+    QByteArray line;
+    while (in.readLine(line))
+        checker.line(line);
+    if (in.error() != 0) {
+        report.error = in.error();
+        return report;
+    }
+    checker.finish();
+    report.readable = true;
+    return report;
+}

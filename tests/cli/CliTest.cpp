@@ -1,0 +1,55 @@
+#include "TestEnvironment.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace testenv;
+
+namespace {
+struct CliRun {
+    int code = -1;
+    QString out, err;
+};
+
+CliRun cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TELMORA_CLI), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+} // namespace
+
+TEST(Cli, ListsCheckAndExitStatuses)
+{
+    const QString example = QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr");
+    const CliRun list = cli({"list", example});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out.split('\n', Qt::SkipEmptyParts).first(), u"Ćwiklińska Agnieszka"_qs);
+    EXPECT_EQ(list.out.count('\n'), 8);
+
+    EXPECT_EQ(cli({"check", example}).code, 0);
+    writeFile(root() + "/urwany.tlmr", "<DANE SWIADECTW DLA: Nowak Jan>\r\n");
+    const CliRun damaged = cli({"check", root() + "/urwany.tlmr"});
+    EXPECT_EQ(damaged.code, 1);
+    EXPECT_TRUE(damaged.out.startsWith(u"Nowak Jan: wiersz 1: rekord bez znacznika końca"_qs)) << qPrintable(damaged.out);
+
+    struct Case {
+        QStringList args;
+        int code;
+    } cases[] = {
+        {{"list", root() + "/brak.tlmr"}, 2},
+        {{"check", root()}, 2},
+        {{}, 64},
+        {{"zrob"}, 64},
+        {{"list"}, 64},
+        {{"--help"}, 0},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.code, c.code) << qPrintable(c.args.join(' '));
+        if (c.code == 2)
+            EXPECT_TRUE(r.err.startsWith(u"Nie można odczytać pliku"_qs)) << qPrintable(r.err);
+    }
+}

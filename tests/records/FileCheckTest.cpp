@@ -1,0 +1,91 @@
+#include "TestEnvironment.h"
+
+#include "editors/DocumentSchema.h"
+#include "records/FileCheck.h"
+
+#include <gtest/gtest.h>
+
+using namespace testenv;
+
+namespace {
+QByteArray block(const DocumentSchema& s, const QByteArray& fieldLines)
+{
+    return s.openingTagLine() + "\r\n" + fieldLines + s.closingTagLine() + "\r\n";
+}
+
+QByteArray record(const QByteArray& key, const QByteArray& blocks, bool ended = true)
+{
+    return "<DANE SWIADECTW DLA: " + key + ">\r\n" + blocks + (ended ? "</KONIEC DANYCH SWIADECTW>\r\n" : "");
+}
+
+// The first memo with a line limit, and the document it belongs to.
+std::pair<const DocumentSchema*, const FieldSpec*> limitedMemo()
+{
+    for (int i = 0; i < DocumentTable::Count; ++i)
+        for (const FieldSpec& f : DocumentTable::schema(i).fields)
+            if (f.kind == FieldKind::Memo && f.memoLines > 0)
+                return {&DocumentTable::schema(i), &f};
+    return {nullptr, nullptr};
+}
+} // namespace
+
+TEST(FileCheck, TheExampleFileIsClean)
+{
+    const CheckReport r = checkCertificateFile(QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr"));
+    ASSERT_TRUE(r.readable);
+    EXPECT_EQ(r.students, 8);
+    EXPECT_TRUE(r.findings.isEmpty()) << qPrintable(r.findings.value(0).text);
+}
+
+TEST(FileCheck, EachFaultIsReportedOnceWithItsStudent)
+{
+    const DocumentSchema& student = studentSchema();
+    const DocumentSchema& koniec = DocumentTable::schema(DocumentTable::Koniec);
+    const auto [memoDoc, memo] = limitedMemo();
+    ASSERT_TRUE(memo);
+    QByteArray memoLines;
+    for (int i = 0; i <= memo->memoLines; ++i)
+        memoLines += "\t\t<" + memo->name + ">linia\r\n";
+
+    const QByteArray file =
+        record("Dobry Jan", block(student, "\t\t<Imie_DATA_EDIT>Jan\r\n"))
+        // The certificate's closing tag is missing.
+        + record("Bez Zamkniecia", koniec.openingTagLine() + "\r\n" + block(*memoDoc, ""))
+        // A name that no document has, twice; a field line between blocks.
+        + record("Obce Pole", block(koniec, "\t\t<Nieznane_DATA_EDIT>a\r\n\t\t<Nieznane_DATA_EDIT>b\r\n")
+                                  + "\t\t<Imie_DATA_EDIT>poza\r\n")
+        + record("Dlugi Memo", block(*memoDoc, memoLines))
+        + record("Zle Bajty", block(student, "\t\t<Imie_DATA_EDIT>a\x81\x98\r\n\t\t<Nazwisko_DATA_EDIT>\x90\r\n"))
+        + record("DOBRY jan", "")
+        + record("Urwany Ostatni", block(student, ""), false);
+    writeFile(root() + "/zly.tlmr", file);
+
+    const CheckReport r = checkCertificateFile(root() + "/zly.tlmr");
+    ASSERT_TRUE(r.readable);
+    EXPECT_EQ(r.students, 7);
+    QStringList seen;
+    for (const CheckFinding& f : r.findings)
+        seen << QString::fromLatin1(f.student) + ": " + f.text;
+    const QString memoText = QStringLiteral("pole %1 ma %2 wierszy, dozwolone %3")
+                                 .arg(QString::fromLatin1(memo->name))
+                                 .arg(memo->memoLines + 1)
+                                 .arg(memo->memoLines);
+    EXPECT_EQ(seen, (QStringList{
+                        u"Bez Zamkniecia: blok „MEN-I/33/2 ukończenie szkoły” bez znacznika zamykającego"_qs,
+                        u"Obce Pole: pole Nieznane_DATA_EDIT nie należy do bloku „MEN-I/33/2 ukończenie szkoły”"_qs,
+                        u"Obce Pole: pole Imie_DATA_EDIT poza blokiem"_qs,
+                        "Dlugi Memo: " + memoText,
+                        u"Zle Bajty: bajty, które nie są tekstem Windows-1250"_qs,
+                        u"Urwany Ostatni: rekord bez znacznika końca „</KONIEC DANYCH SWIADECTW>”"_qs,
+                        u"Dobry Jan: ten sam uczeń zapisany 2 razy"_qs,
+                    }));
+    EXPECT_EQ(r.findings.last().line, 1); // the first record of the duplicate key
+}
+
+TEST(FileCheck, AFileThatCannotBeReadSaysWhy)
+{
+    EXPECT_FALSE(checkCertificateFile(root() + "/brak.tlmr").readable);
+    const CheckReport folder = checkCertificateFile(root());
+    EXPECT_FALSE(folder.readable);
+    EXPECT_NE(folder.error, 0);
+}
