@@ -14,6 +14,7 @@
 #include "ui/ToolbarIcons.h"
 #include "ui/EditorWindow.h"
 #include "ui/SchoolTemplateDialog.h"
+#include "ui/ImportDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +88,8 @@ void MainWindow::buildMenus()
     addCommand(uczniowie, "Edytuj dane wybranego ucznia", "Edytujdanewybranegoucznia1",
                &MainWindow::EdytujDaneUczniaToolButtonClick);
     addCommand(uczniowie, "Usuń wybranego ucznia", "Usuwybranegoucznia1", &MainWindow::UsunUczniaToolButtonClick);
+    uczniowie->addSeparator();
+    addCommand(uczniowie, "Importuj uczniów z pliku...", "Importujuczniowzpliku1", &MainWindow::ImportujUczniowZPliku1Click);
 
     QMenu* swiadectwa = bar->addMenu("Świadectwa");
     swiadectwa->setObjectName("wiadectwa1");
@@ -536,4 +539,22 @@ TFDaneSzkoly* MainWindow::schoolTemplateDialog()
     if (!m_schoolTemplate)
         m_schoolTemplate = new TFDaneSzkoly(m_record, this);
     return m_schoolTemplate;
+}
+
+void MainWindow::ImportujUczniowZPliku1Click()
+{
+    int added = 0, skipped = 0;
+    if (!vFunImportujUczniowZPliku(this, added, skipped))
+        return;
+    if (added > 0)
+        m_file.UnsavedChanges = true; // as after adding a student
+    m_students.bFunWczytajListeUczniow();
+    // Beside the current file's path, which is the status bar's own text.
+    auto* label = m_statusBar->findChild<QLabel*>("ImportStatusLabel");
+    if (!label) {
+        label = new QLabel(m_statusBar);
+        label->setObjectName("ImportStatusLabel");
+        m_statusBar->addPermanentWidget(label);
+    }
+    label->setText(QString("Zaimportowano uczniów: %1, pominięto: %2").arg(added).arg(skipped));
 }

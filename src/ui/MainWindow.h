@@ -90,6 +90,7 @@ public slots:
     void DodajUczniaToolButtonClick();
     void EdytujDaneUczniaToolButtonClick();
     void UsunUczniaToolButtonClick();
+    void ImportujUczniowZPliku1Click();
     void EdytujSwiadectwoToolButtonClick();
     void DrukujToolButtonClick();
     void Formatowaniewiadectwapodstawowe1Click();

@@ -54,7 +54,8 @@ TEST(MainWindow, MenusToolbarAndTabsAreAsTabled)
     EXPECT_EQ(menus["Plik"], (QStringList{"Nowy plik", "Otwórz plik", "—", "Zapisz", "Zapisz jako", "—",
                                           "Szablon danych szkoły", "—", "Koniec"}));
     EXPECT_EQ(menus["Uczniowie"],
-              (QStringList{"Dodaj nowego ucznia", "Edytuj dane wybranego ucznia", "Usuń wybranego ucznia"}));
+              (QStringList{"Dodaj nowego ucznia", "Edytuj dane wybranego ucznia", "Usuń wybranego ucznia", "—",
+                           "Importuj uczniów z pliku..."}));
     EXPECT_EQ(menus["Świadectwa"],
               (QStringList{"Edytuj wybrane świadectwo / dokument", "Drukuj wybrane świadectwo"}));
     EXPECT_EQ(menus["Ustawienia"], (QStringList{"Formatowanie podstawowe ( tylko zmienne )",

@@ -1,0 +1,162 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Import of students from a list exported by a school register or a spreadsheet (CSV).
+// The file is read whole (such lists are small; a size limit guards against a wrong pick),
+// decoded, split into records, and each record is turned into a student as the student
+// dialog would store it, with the checks that the dialog makes and a few that only an
+// import needs (PESEL check digit, duplicates within the import).
+
+namespace csv {
+
+enum class Encoding { Utf8, Cp1250 };
+
+// What the bytes look like: UTF-8 (with or without BOM) when they decode cleanly as UTF-8,
+// otherwise Windows-1250.
+struct Format {
+    Encoding encoding = Encoding::Utf8;
+    bool bom = false;
+    QChar separator = u';';
+};
+
+Format detectFormat(const QByteArray& bytes);
+QString decode(const QByteArray& bytes, Encoding encoding); // a UTF-8 BOM is dropped
+// The separator (";", "," or tab) that splits the first records most evenly.
+QChar detectSeparator(const QString& text);
+
+struct Record {
+    int line = 0; // line of the file where the record starts, from 1
+    QStringList cells;
+};
+// Splits text into records the usual CSV way: a quoted field may hold the separator, line
+// breaks and doubled quotes; records end at CR LF, LF or CR.
+QList<Record> parse(const QString& text, QChar separator);
+
+} // namespace csv
+
+// The student fields that a column can feed; `Pomin` leaves the column out. A second given
+// name is added to the given name after a blank.
+enum class ImportField { Pomin, Nazwisko, Imie, DrugieImie, Plec, UrodzonyDnia, UrodzonyRok, UrodzonyMiasto,
+                         UrodzonyWoj, NrPesel, NrDziennika };
+inline constexpr int kImportFieldCount = 11;
+// The texts of the column choice: the student dialog's labels, "drugie imię" and "pomiń".
+QString importFieldLabel(ImportField field);
+// The field a column heading names ("Nazwisko", "IMIĘ ", "Data urodzenia", "Nr w dzienniku"...),
+// or Pomin. Headings about parents or addresses are not the student's data and are not taken.
+ImportField guessImportField(const QString& heading);
+
+// Birth data in the forms the student dialog writes: "3 maja" and "2001".
+namespace birth {
+struct Date {
+    int year = 0, month = 0, day = 0;
+    bool isValid() const;
+};
+// 2001-05-03, 03.05.2001 (also with "-" or "/"), "3 maja 2001"; an optional time after a
+// full date is ignored. A day and month without a year ("3 maja") gives year 0.
+bool parseDate(const QString& text, Date& date);
+QString dayMonth(int day, int month); // "3 maja"
+
+struct Pesel {
+    Date date;
+    bool male = false;
+};
+// A valid PESEL: eleven digits, a date that exists (the century from the month digits)
+// and the right check digit.
+bool parsePesel(const QString& text, Pesel& pesel);
+} // namespace birth
+
+// Why a row cannot be imported as it stands. The user chooses per kind whether to skip the
+// rows or import them anyway; text the certificate file cannot hold is never imported.
+enum ImportProblem : unsigned {
+    Incomplete = 1u << 0,  // no surname, given name or sex
+    BadPesel = 1u << 1,    // no PESEL, wrong length or check digit, date not read, data differ
+    InFile = 1u << 2,      // the key is already in the file
+    Repeated = 1u << 3,    // the key stands earlier in the import
+    Unencodable = 1u << 4, // characters Windows-1250 cannot hold
+};
+inline constexpr std::array<ImportProblem, 5> kImportProblems = {Incomplete, BadPesel, InFile, Repeated,
+                                                                  Unencodable};
+QString importProblemLabel(ImportProblem problem);
+
+// The student fields in the order of the student block.
+inline constexpr int kStudentFieldCount = 9;
+
+struct ImportRow {
+    int line = 0;                                  // line of the CSV file
+    QStringList cells;                             // as read
+    std::array<QString, kStudentFieldCount> values; // as they will be stored, in student-block order
+    QByteArray key;                                // surname + " " + given name, Windows-1250
+    unsigned problems = 0;
+    QStringList notes;   // what is wrong, for the preview
+    QStringList derived; // what was taken from the PESEL
+};
+
+class StudentImport {
+public:
+    // The file's bytes; format detected, columns guessed.
+    void setBytes(const QByteArray& bytes);
+    // Reads the file; false with errorCode (errno) when it cannot be read. A file over the
+    // size limit is refused with tooLarge set.
+    bool load(const QString& path, int& errorCode, bool& tooLarge);
+    // True when the bytes look like a binary file (a workbook, a picture), not text.
+    bool looksBinary() const;
+
+    const csv::Format& format() const { return m_format; }
+    void setEncoding(csv::Encoding encoding);
+    void setSeparator(QChar separator);
+    bool hasHeader() const { return m_hasHeader; }
+    void setHasHeader(bool header);
+
+    int columnCount() const { return m_columns; }
+    QStringList headings() const; // the first record's cells when it is a header
+    ImportField mapping(int column) const { return m_mapping.value(column, ImportField::Pomin); }
+    void setMapping(int column, ImportField field);
+    void guessMapping();
+
+    // Upper-cased keys already in the working copy.
+    void setExistingKeys(QSet<QByteArray> upperKeys);
+
+    const QList<ImportRow>& rows() const { return m_rows; }
+    int countWith(ImportProblem problem) const;
+
+    bool importAnyway(ImportProblem problem) const { return m_anyway & problem; }
+    void setImportAnyway(ImportProblem problem, bool anyway);
+    bool isChosen(const ImportRow& row) const;
+    int chosenCount() const;
+
+    // Fills the rows again from the records with the current settings.
+    void rebuild();
+
+private:
+    void reparse();
+
+    QByteArray m_bytes;
+    csv::Format m_format;
+    QList<csv::Record> m_records;
+    int m_columns = 0;
+    bool m_hasHeader = false;
+    QList<ImportField> m_mapping;
+    QSet<QByteArray> m_existing;
+    QList<ImportRow> m_rows;
+    unsigned m_anyway = 0;
+};
+
+// Builds one row from its cells with the mapping: values trimmed, names capitalised as the
+// student dialog does, birth data and sex derived from a valid PESEL where the row lacks
+// them, and the checks made. Keys already in the file and repeats are marked by the caller.
+ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapping);
+
+// The upper-cased keys of the records in the working copy (none when it does not exist).
+bool bFunWczytajKlucze(QSet<QByteArray>& upperKeys);
+
+// Writes every chosen row of the import as a new record after the records of the working
+// copy, in one step: the new working copy is written beside the old one and renamed into
+// place, so a failure leaves the old one as it was (and is reported). Each record is what
+// the student dialog appends for a new student: the student block and eleven empty documents.
+bool bFunImportujUczniow(const StudentImport& import, int& added);

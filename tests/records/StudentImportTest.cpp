@@ -1,0 +1,459 @@
+#include "TestEnvironment.h"
+
+#include "records/CurrentRecord.h"
+#include "records/RecordFile.h"
+#include "records/StudentImport.h"
+#include "platform/TextCodec.h"
+#include "program/DataFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testenv;
+
+namespace {
+
+QByteArray cp(const QString& s) { return platform::toCp1250(s); }
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+QString workingCopy() { return strFunSciezkaKopiiRoboczej(); }
+
+StudentImport importOf(const QByteArray& bytes)
+{
+    StudentImport im;
+    im.setBytes(bytes);
+    return im;
+}
+
+// The student block's values of a row, as "Nazwisko|Imię|płeć|dnia|rok|miasto|woj|nr|PESEL".
+QString valuesOf(const ImportRow& r)
+{
+    const auto& v = r.values;
+    return QStringList{v[7], v[0], v[2], v[1], v[3], v[4], v[5], v[6], v[8]}.join(u'|');
+}
+
+} // namespace
+
+TEST(Csv, RecordsAreSplitAsTheConventionHasIt)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QChar sep;
+        QList<QStringList> cells;
+        QList<int> lines;
+    };
+    const QList<Case> cases = {
+        {"plain, CR LF", u"a;b;c\r\nd;e;f\r\n"_qs, u';', {{"a", "b", "c"}, {"d", "e", "f"}}, {1, 2}},
+        {"LF alone, no end", u"a,b\nc,d"_qs, u',', {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        {"CR alone", u"a\tb\rc\td\r"_qs, u'\t', {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        {"empty cells", u";x;\r\n"_qs, u';', {{"", "x", ""}}, {1}},
+        {"quoted separator and quotes", u"\"Kowalska; Anna\";\"powiedział \"\"tak\"\"\"\n"_qs, u';',
+         {{"Kowalska; Anna", "powiedział \"tak\""}}, {1}},
+        {"line break inside quotes", u"\"ul. Długa 1\r\nKraków\";x\r\nnext;y\r\n"_qs, u';',
+         {{"ul. Długa 1\r\nKraków", "x"}, {"next", "y"}}, {1, 3}},
+        {"blank lines between", u"a;b\n\n\nc;d\n"_qs, u';', {{"a", "b"}, {"c", "d"}}, {1, 4}},
+        {"quote inside an unquoted cell stays", u"O\"Brien;x\n"_qs, u';', {{"O\"Brien", "x"}}, {1}},
+        {"unclosed quote takes the rest", u"a;\"b\nc"_qs, u';', {{"a", "b\nc"}}, {1}},
+        {"other separators are text", u"a,b;c\n"_qs, u';', {{"a,b", "c"}}, {1}},
+    };
+    for (const Case& c : cases) {
+        const QList<csv::Record> records = csv::parse(c.text, c.sep);
+        ASSERT_EQ(records.size(), c.cells.size()) << c.name;
+        for (int i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].cells, c.cells[i]) << c.name << " record " << i;
+            EXPECT_EQ(records[i].line, c.lines[i]) << c.name << " record " << i;
+        }
+    }
+}
+
+TEST(Csv, EncodingAndSeparatorAreDetected)
+{
+    const QString table = u"Nazwisko;Imię;Miejsce urodzenia\nŻółć;Łucja;Gdańsk, pomorskie\nNowak;Jan;Łódź\n"_qs;
+    auto withSep = [&](QChar sep) {
+        QString t = table;
+        t.replace(u';', QChar(0x1F)).replace(u',', u' ').replace(QChar(0x1F), sep);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        csv::Encoding encoding;
+        bool bom;
+        QChar sep;
+    };
+    const QList<Case> cases = {
+        {"Windows-1250, semicolon", cp(table), csv::Encoding::Cp1250, false, u';'},
+        {"UTF-8 with BOM, comma", "\xEF\xBB\xBF" + utf8(withSep(u',')), csv::Encoding::Utf8, true, u','},
+        {"UTF-8 without BOM, tab", utf8(withSep(u'\t')), csv::Encoding::Utf8, false, u'\t'},
+        {"plain ASCII, comma", "a,b,c\n1,2,3\n", csv::Encoding::Utf8, false, u','},
+    };
+    for (const Case& c : cases) {
+        const csv::Format f = csv::detectFormat(c.bytes);
+        EXPECT_EQ(f.encoding, c.encoding) << c.name;
+        EXPECT_EQ(f.bom, c.bom) << c.name;
+        EXPECT_EQ(f.separator, c.sep) << c.name;
+        StudentImport im = importOf(c.bytes);
+        ASSERT_FALSE(im.rows().isEmpty()) << c.name;
+        EXPECT_NE(im.rows().first().cells.first(), u"\uFEFFNazwisko"_qs) << c.name;
+    }
+    // Decoding follows the choice: the same bytes read the other way give other letters.
+    EXPECT_EQ(csv::decode(cp(u"Łódź"_qs), csv::Encoding::Cp1250), u"Łódź"_qs);
+    EXPECT_EQ(csv::decode("\xEF\xBB\xBF" + utf8(u"Łódź"_qs), csv::Encoding::Utf8), u"Łódź"_qs);
+}
+
+TEST(StudentImport, ColumnHeadingsAreGuessed)
+{
+    const QList<QPair<QString, ImportField>> cases = {
+        {u"Nazwisko"_qs, ImportField::Nazwisko},
+        {u"  NAZWISKO  "_qs, ImportField::Nazwisko},
+        {u"Imię"_qs, ImportField::Imie},
+        {u"imie"_qs, ImportField::Imie},
+        {u"Imiona"_qs, ImportField::Imie},
+        {u"Drugie imię"_qs, ImportField::DrugieImie},
+        {u"PESEL"_qs, ImportField::NrPesel},
+        {u"Nr PESEL"_qs, ImportField::NrPesel},
+        {u"Data urodzenia"_qs, ImportField::UrodzonyDnia},
+        {u"data  URODZENIA:"_qs, ImportField::UrodzonyDnia},
+        {u"Miejsce urodzenia"_qs, ImportField::UrodzonyMiasto},
+        {u"Rok urodzenia"_qs, ImportField::UrodzonyRok},
+        {u"Województwo urodzenia"_qs, ImportField::UrodzonyWoj},
+        {u"Płeć"_qs, ImportField::Plec},
+        {u"PLEC"_qs, ImportField::Plec},
+        {u"Nr w dzienniku"_qs, ImportField::NrDziennika},
+        {u"Numer w dzienniku"_qs, ImportField::NrDziennika},
+        // what is not the student's own, or not one field
+        {u"Imię matki"_qs, ImportField::Pomin},
+        {u"Nazwisko ojca"_qs, ImportField::Pomin},
+        {u"Województwo zamieszkania"_qs, ImportField::Pomin},
+        {u"Imię i nazwisko"_qs, ImportField::Pomin},
+        {u"Lp."_qs, ImportField::Pomin},
+        {u"Klasa"_qs, ImportField::Pomin},
+        {u""_qs, ImportField::Pomin},
+    };
+    for (const auto& [heading, field] : cases)
+        EXPECT_EQ(guessImportField(heading), field) << heading.toStdString();
+
+    // A heading row sets the mapping and is no student; each field from its first column.
+    StudentImport im = importOf(utf8(u"Lp;Nazwisko;Imię;Imiona;PESEL\n1;Nowak;Jan;Jan Piotr;01250312356\n"_qs));
+    EXPECT_TRUE(im.hasHeader());
+    EXPECT_EQ(im.mapping(0), ImportField::Pomin);
+    EXPECT_EQ(im.mapping(1), ImportField::Nazwisko);
+    EXPECT_EQ(im.mapping(2), ImportField::Imie);
+    EXPECT_EQ(im.mapping(3), ImportField::Pomin);
+    ASSERT_EQ(im.rows().size(), 1);
+    EXPECT_EQ(im.rows()[0].line, 2);
+    // Without headings nothing is mapped and the first line is a student.
+    StudentImport bare = importOf("Nowak;Jan\nKowal;Ewa\n");
+    EXPECT_FALSE(bare.hasHeader());
+    EXPECT_EQ(bare.rows().size(), 2);
+    EXPECT_EQ(bare.mapping(0), ImportField::Pomin);
+}
+
+TEST(StudentImport, PeselAndDatesAreRead)
+{
+    struct PeselCase {
+        const char* pesel;
+        bool valid;
+        int year, month, day;
+        bool male;
+    };
+    const QList<PeselCase> pesels = {
+        {"99051212342", true, 1999, 5, 12, false},
+        {"01250312356", true, 2001, 5, 3, true},     // month + 20: the 2000s
+        {"80921500012", true, 1880, 12, 15, true},   // month + 80: the 1800s
+        {"01520112341", true, 2101, 12, 1, false},   // month + 40: the 2100s
+        {"04022912389", true, 1904, 2, 29, false},   // a leap day
+        {"05022912386", false, 0, 0, 0, false},      // 29 February of a common year
+        {"01223012342", false, 0, 0, 0, false},      // 30 February
+        {"02130512369", false, 0, 0, 0, false},      // month 13
+        {"01250312340", false, 0, 0, 0, false},      // wrong check digit
+        {"0125031235", false, 0, 0, 0, false},       // ten digits
+        {"0125O312356", false, 0, 0, 0, false},      // a letter O
+    };
+    for (const PeselCase& c : pesels) {
+        birth::Pesel p;
+        ASSERT_EQ(birth::parsePesel(QString::fromLatin1(c.pesel), p), c.valid) << c.pesel;
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(p.date.year, c.year) << c.pesel;
+        EXPECT_EQ(p.date.month, c.month) << c.pesel;
+        EXPECT_EQ(p.date.day, c.day) << c.pesel;
+        EXPECT_EQ(p.male, c.male) << c.pesel;
+    }
+
+    struct DateCase {
+        QString text;
+        bool ok;
+        int year, month, day;
+    };
+    const QList<DateCase> dates = {
+        {u"2001-05-03"_qs, true, 2001, 5, 3},
+        {u"03.05.2001"_qs, true, 2001, 5, 3},
+        {u"3.5.2001"_qs, true, 2001, 5, 3},
+        {u"03/05/2001"_qs, true, 2001, 5, 3},
+        {u"3 maja 2001"_qs, true, 2001, 5, 3},
+        {u"3 MAJA 2001 r."_qs, true, 2001, 5, 3},
+        {u"12 października 1999"_qs, true, 1999, 10, 12},
+        {u"3 maja"_qs, true, 0, 5, 3},
+        {u"2001-05-03 00:00:00"_qs, true, 2001, 5, 3},
+        {u"31.04.2001"_qs, false, 0, 0, 0},
+        {u"29.02.2001"_qs, false, 0, 0, 0},
+        {u"3 maj 2001"_qs, false, 0, 0, 0},
+        {u"2001"_qs, false, 0, 0, 0},
+        {u"jutro"_qs, false, 0, 0, 0},
+    };
+    for (const DateCase& c : dates) {
+        birth::Date d;
+        ASSERT_EQ(birth::parseDate(c.text, d), c.ok) << c.text.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(d.year, c.year) << c.text.toStdString();
+            EXPECT_EQ(d.month, c.month) << c.text.toStdString();
+            EXPECT_EQ(d.day, c.day) << c.text.toStdString();
+        }
+    }
+    EXPECT_EQ(birth::dayMonth(3, 5), u"3 maja"_qs);
+    EXPECT_EQ(birth::dayMonth(21, 9), u"21 września"_qs);
+}
+
+TEST(StudentImport, RowsAreCompletedAndCheckedAsTheDialogWould)
+{
+    // Columns: Nazwisko;Imię;Drugie imię;Płeć;Data urodzenia;Rok;Miejsce;Województwo;PESEL;Nr
+    const QList<ImportField> mapping = {ImportField::Nazwisko,     ImportField::Imie,        ImportField::DrugieImie,
+                                        ImportField::Plec,         ImportField::UrodzonyDnia, ImportField::UrodzonyRok,
+                                        ImportField::UrodzonyMiasto, ImportField::UrodzonyWoj, ImportField::NrPesel,
+                                        ImportField::NrDziennika};
+    struct Case {
+        const char* name;
+        QString line;
+        QString values; // Nazwisko|Imię|płeć|dnia|rok|miasto|woj|nr|PESEL
+        unsigned problems;
+    };
+    const QList<Case> cases = {
+        {"everything given", u"Nowak;Jan;;M;2001-05-03;;Kraków;małopolskie;01250312356;7"_qs,
+         u"Nowak|Jan|mężczyzna|3 maja|2001|Kraków|małopolskie|7|01250312356"_qs, 0},
+        {"derived from PESEL, names capitalised", u"nowak;ewa;;;;;;;99051212342;"_qs,
+         u"Nowak|Ewa|kobieta|12 maja|1999||||99051212342"_qs, 0},
+        {"a Polish first letter stays small", u"łęcka;ćma;;K;;;;;99051212342;"_qs,
+         u"łęcka|ćma|kobieta|12 maja|1999||||99051212342"_qs, 0},
+        {"second given name, spaces trimmed", u"  Nowak ; Jan ;Piotr;mężczyzna;3 maja 2001;;;;01250312356;"_qs,
+         u"Nowak|Jan Piotr|mężczyzna|3 maja|2001||||01250312356"_qs, 0},
+        {"day and month kept, year column", u"Nowak;Jan;;m;3 maja;2001;;;01250312356;"_qs,
+         u"Nowak|Jan|mężczyzna|3 maja|2001||||01250312356"_qs, 0},
+        {"no surname", u";Jan;;M;;;;;01250312356;"_qs, u"|Jan|mężczyzna|3 maja|2001||||01250312356"_qs, Incomplete},
+        {"no sex and no PESEL", u"Nowak;Jan;;;03.05.2001;;;;;"_qs, u"Nowak|Jan||3 maja|2001||||"_qs,
+         Incomplete | BadPesel},
+        {"unknown sex", u"Nowak;Jan;;X;;;;;01250312356;"_qs, u"Nowak|Jan||3 maja|2001||||01250312356"_qs,
+         Incomplete},
+        {"wrong check digit", u"Nowak;Jan;;M;03.05.2001;;;;01250312350;"_qs,
+         u"Nowak|Jan|mężczyzna|3 maja|2001||||01250312350"_qs, BadPesel},
+        {"date differs from PESEL", u"Nowak;Jan;;M;04.05.2001;;;;01250312356;"_qs,
+         u"Nowak|Jan|mężczyzna|4 maja|2001||||01250312356"_qs, BadPesel},
+        {"sex differs from PESEL", u"Nowak;Jan;;K;;;;;01250312356;"_qs,
+         u"Nowak|Jan|kobieta|3 maja|2001||||01250312356"_qs, BadPesel},
+        {"year differs from PESEL", u"Nowak;Jan;;M;;2002;;;01250312356;"_qs,
+         u"Nowak|Jan|mężczyzna|3 maja|2002||||01250312356"_qs, BadPesel},
+        {"unreadable date kept as typed", u"Nowak;Jan;;M;wiosna;;;;01250312356;"_qs,
+         u"Nowak|Jan|mężczyzna|wiosna|2001||||01250312356"_qs, BadPesel},
+        {"a line break inside a cell", u"Nowak;Jan;;M;;;Nowy\nSącz;;01250312356;"_qs,
+         u"Nowak|Jan|mężczyzna|3 maja|2001|Nowy Sącz|||01250312356"_qs, 0},
+        {"ő is a Windows-1250 letter", u"Kőrösi;Anna;;K;;;;;99051212342;"_qs,
+         u"Kőrösi|Anna|kobieta|12 maja|1999||||99051212342"_qs, 0},
+        {"ø is not", u"Søren;Anna;;K;;;;;99051212342;"_qs, u"Søren|Anna|kobieta|12 maja|1999||||99051212342"_qs,
+         Unencodable},
+    };
+    for (const Case& c : cases) {
+        csv::Record record;
+        record.cells = c.line.split(u';');
+        const ImportRow row = interpretRow(record, mapping);
+        EXPECT_EQ(valuesOf(row), c.values) << c.name;
+        EXPECT_EQ(row.problems, c.problems) << c.name << ": " << row.notes.join(u"; "_qs).toStdString();
+        EXPECT_EQ(row.notes.isEmpty(), row.problems == 0) << c.name; // every mark has its reason
+    }
+    // The unencodable characters are named, the key is not made.
+    csv::Record bad;
+    bad.cells = u"Søren;Anna€;;K;;;;;99051212342;"_qs.split(u';');
+    const ImportRow row = interpretRow(bad, mapping);
+    EXPECT_TRUE(row.notes.join(u' ').contains(u"ø"_qs));
+    EXPECT_TRUE(row.key.isEmpty());
+}
+
+TEST(StudentImport, DuplicatesAndChoicesDecideWhatIsImported)
+{
+    const QString text = u"Nazwisko;Imię;Płeć;PESEL\n"
+                         "Nowak;Jan;M;01250312356\n"      // already in the file (other case)
+                         "Kowal;Ewa;K;99051212342\n"      // fine
+                         ";;;\n"                          // blank: no student
+                         "kowal;Ewa;K;99051212342\n"      // twice in the import
+                         "Zając;Ola;K;99051212340\n"      // wrong check digit
+                         "Søren;Ola;K;99051212342\n"_qs;  // unencodable
+    StudentImport im = importOf(utf8(text));
+    im.setExistingKeys({"NOWAK JAN"});
+    ASSERT_EQ(im.rows().size(), 5);
+    EXPECT_EQ(im.rows()[0].problems, unsigned(InFile));
+    EXPECT_EQ(im.rows()[1].problems, 0u);
+    EXPECT_EQ(im.rows()[2].problems, unsigned(Repeated));
+    EXPECT_EQ(im.rows()[2].line, 5);
+    EXPECT_EQ(im.rows()[3].problems, unsigned(BadPesel));
+    EXPECT_EQ(im.rows()[4].problems, unsigned(Unencodable));
+    EXPECT_EQ(im.chosenCount(), 1);
+
+    for (ImportProblem p : kImportProblems)
+        im.setImportAnyway(p, true);
+    EXPECT_EQ(im.chosenCount(), 4); // never the unencodable row
+    EXPECT_FALSE(im.isChosen(im.rows()[4]));
+    im.setImportAnyway(InFile, false);
+    EXPECT_EQ(im.chosenCount(), 3);
+}
+
+namespace {
+// The record that the student dialog appends for a new student with these data.
+QByteArray dialogRecord(const QString& surname, const QString& given, const QString& sex, const char* day,
+                        const char* year, const QString& town, const QString& voivodeship, const char* nr,
+                        const char* pesel)
+{
+    CurrentRecord r;
+    StudentData& s = r.student;
+    s.setText(studentfield::Nazwisko, cp(surname));
+    s.setText(studentfield::Imie, cp(given));
+    s.setText(studentfield::Plec, cp(sex));
+    s.setText(studentfield::UrodzonyDnia, cp(QString::fromUtf8(day)));
+    s.setText(studentfield::UrodzonyRok, year);
+    s.setText(studentfield::UrodzonyMiasto, cp(town));
+    s.setText(studentfield::UrodzonyWoj, cp(voivodeship));
+    s.setText(studentfield::NrDziennika, nr);
+    s.setText(studentfield::NrPesel, pesel);
+    return r.recordBytes(cp(surname + u' ' + given));
+}
+} // namespace
+
+TEST(StudentImport, WritesTheRecordsTheStudentDialogWould)
+{
+    // A working copy made elsewhere: its last line has no line end.
+    const QByteArray before = dialogRecord(u"Adamska"_qs, u"Ola"_qs, u"kobieta"_qs, "1 maja", "2000", u"Kraków"_qs,
+                                           u"małopolskie"_qs, "1", "00210112345");
+    writeFile(workingCopy(), before.chopped(2));
+
+    // A register's export: Windows-1250, semicolons, quotes, its own column order.
+    const QByteArray csvBytes = cp(u"\"Nr w dzienniku\";\" PESEL \";\"IMIĘ\";\"nazwisko\";\"Data urodzenia\";"
+                                   "\"Miejsce urodzenia\";\"Województwo\";\"Imię ojca\"\r\n"
+                                   "2;01250312356;jan;Nowak;2001-05-03;\"Nowy Sącz\";małopolskie;Adam\r\n"
+                                   "3;99051212342;Żaneta;\"Kowalska-Łęcka\";12.05.1999;Łódź;łódzkie;\"Jan \"\"Janek\"\"\"\r\n"_qs);
+    StudentImport im = importOf(csvBytes);
+    QSet<QByteArray> keys;
+    ASSERT_TRUE(bFunWczytajKlucze(keys));
+    EXPECT_EQ(keys, QSet<QByteArray>{"ADAMSKA OLA"});
+    im.setExistingKeys(keys);
+    int added = -1;
+    ASSERT_TRUE(bFunImportujUczniow(im, added));
+    EXPECT_EQ(added, 2);
+
+    const QByteArray expected = before
+        + dialogRecord(u"Nowak"_qs, u"Jan"_qs, u"mężczyzna"_qs, "3 maja", "2001", u"Nowy Sącz"_qs, u"małopolskie"_qs,
+                       "2", "01250312356")
+        + dialogRecord(u"Kowalska-Łęcka"_qs, u"Żaneta"_qs, u"kobieta"_qs, "12 maja", "1999", u"Łódź"_qs,
+                       u"łódzkie"_qs, "3", "99051212342");
+    EXPECT_EQ(readFile(workingCopy()), expected);
+
+    // The student part of the first imported record, line by line as the file holds it.
+    const QByteArray studentPart = cp1250Lines(u"<DANE SWIADECTW DLA: Nowak Jan>\n"
+                                               "\t<DANE UCZNIA SZKOLY POLICEALNEJ>\n"
+                                               "\t\t<Imie_DATA_EDIT>Jan\n"
+                                               "\t\t<UrodzonyDnia_DATA_EDIT>3 maja\n"
+                                               "\t\t<Plec_DATA_COMBOBOX>mężczyzna\n"
+                                               "\t\t<UrodzonyRok_DATA_COMBOBOX>2001\n"
+                                               "\t\t<UrodzonyMiasto_DATA_COMBOBOX>Nowy Sącz\n"
+                                               "\t\t<UrodzonyWoj_DATA_COMBOBOX>małopolskie\n"
+                                               "\t\t<NrDziennika_DATA_EDIT>2\n"
+                                               "\t\t<Nazwisko_DATA_EDIT>Nowak\n"
+                                               "\t\t<NrPesel_DATA_EDIT>01250312356\n"
+                                               "\t</DANE UCZNIA SZKOLY POLICEALNEJ>\n"
+                                               "\t<KONIEC SZKOLY POLICEALNEJ>\n"_qs);
+    EXPECT_EQ(readFile(workingCopy()).mid(before.size(), studentPart.size()), studentPart);
+}
+
+namespace {
+// Sets the immutable flag of a folder (root writes into a read-only folder all the same);
+// false when the file system or the process cannot.
+bool setImmutable(const QString& dir, bool on)
+{
+    const int fd = ::open(dir.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+StudentImport twoStudents()
+{
+    return importOf(utf8(u"Nazwisko,Imię,PESEL\nNowak,Jan,01250312356\nKowal,Ewa,99051212342\n"_qs));
+}
+} // namespace
+
+TEST(StudentImport, AFailedWriteLeavesTheWorkingCopyAsItWas)
+{
+    QByteArray before;
+    for (int i = 0; i < 40; ++i)
+        before += dialogRecord(u"Uczeń"_qs, QString::number(i), u"kobieta"_qs, "1 maja", "2000", {}, {}, "1",
+                               "00210112345");
+    writeFile(workingCopy(), before);
+    const QString folder = QFileInfo(workingCopy()).absolutePath();
+    StudentImport im = twoStudents();
+    int added = -1;
+
+    {   // A full disk: the new copy cannot be written whole.
+        struct rlimit old;
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = before.size() / 2;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool ok = bFunImportujUczniow(im, added);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(ok);
+    }
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(readFile(workingCopy()), before);
+    ASSERT_FALSE(messages().shown().isEmpty());
+    EXPECT_EQ(messages().shown().last().caption, u"Błąd"_qs);
+    EXPECT_TRUE(messages().shown().last().text.contains(u"Kod błędu: 27"_qs)) << messages().shown().last().text.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(u"data_temp"_qs),
+              QStringList{QFileInfo(workingCopy()).fileName()});
+
+    // A data folder that cannot be written to.
+    messages().clear();
+    ::chmod(folder.toLocal8Bit().constData(), 0555);
+    bool immutable = false;
+    if (::access(folder.toLocal8Bit().constData(), W_OK) == 0) // root: permissions do not stop it
+        immutable = setImmutable(folder, true);
+    const bool readOnly = ::access(folder.toLocal8Bit().constData(), W_OK) != 0 || immutable;
+    const bool ok = readOnly ? bFunImportujUczniow(im, added) : false;
+    if (immutable)
+        setImmutable(folder, false);
+    ::chmod(folder.toLocal8Bit().constData(), 0755);
+    if (!readOnly)
+        GTEST_SKIP() << "this file system lets the process write into any folder";
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readFile(workingCopy()), before);
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_TRUE(messages().shown()[0].text.contains(workingCopy()));
+
+    // And once the folder is writable again the same import goes through.
+    ASSERT_TRUE(bFunImportujUczniow(im, added));
+    EXPECT_EQ(added, 2);
+}
