@@ -104,6 +104,7 @@ void BM_ImportStudents(benchmark::State& state)
     // A data folder of its own for this benchmark only; the others keep theirs.
     const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", f.dir.path().toLocal8Bit());
+    bFunUtworzGlownyKatalog();
     StudentImport prepared;
     prepared.setBytes(f.csv);
     double importTime = 0, appendTime = 0;
