@@ -15,6 +15,7 @@
 #include "ui/EditorWindow.h"
 #include "ui/SchoolTemplateDialog.h"
 #include "ui/ImportDialog.h"
+#include "ui/PrintDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +46,8 @@ MainWindow::MainWindow(QWidget* parent)
     // Every window is made once, here, and lives as long as the program.
     m_studentDialog = new TFDaneUcznia(m_record, m_students, m_file, this, this);
     m_logWindow = new LogWindow(this);
+    m_printDialog = new TFDrukuj(m_render, this);
+    connect(m_printDialog, &TFDrukuj::statusMessage, this, [this](const QString& text) { m_statusBar->showMessage(text); });
     connect(&m_students, &StudentList::reloaded, this, &MainWindow::rebuildTree);
 
     // The preview scrolls with the wheel wherever the pointer is over the window.
@@ -517,7 +520,16 @@ void MainWindow::DrukujToolButtonClick()
         platform::messages().warning("Zaznacz świadectwo które chciesz wydrukować", "Brak wyboru");
         return;
     }
-    // Printing arrives with the print dialog.
+    const int entry = DocumentTable::indexOfTreeTitle(strFunWybraneSwiadectwo());
+    if (entry < 0)
+        return;
+    // Composed for paper into the page pictures; the preview keeps what it shows.
+    const DocumentSchema& schema = DocumentTable::schema(entry);
+    m_render.PrintingMode = true;
+    vFunRysujSwiadectwo(QString::fromLatin1(schema.formName), m_record.document(entry), m_render, true, nullptr);
+    m_printDialog->setDocument(QString::fromLatin1(schema.formName), schema.pageCount);
+    m_printDialog->exec();
+    m_render.PrintingMode = false;
 }
 void MainWindow::Formatowaniewiadectwapodstawowe1Click() {}
 void MainWindow::Ustawieniaczcionki1Click() {}

@@ -25,6 +25,7 @@ class TFDaneUcznia;
 class AboutDialog;
 class EditorWindow;
 class TFDaneSzkoly;
+class TFDrukuj;
 
 // The main window: toolbar, status bar with the current file, the document tree and the
 // two-page preview. Every command starts here; the window owns the program-wide state.
@@ -67,6 +68,7 @@ public:
     // The editor of a document-table entry and the school template dialog.
     EditorWindow* editor(int entry);
     TFDaneSzkoly* schoolTemplateDialog();
+    TFDrukuj* printDialog() const { return m_printDialog; }
 
     // The preview pages, as the page renderers draw them.
     QImage pageImage(int page) const override;
@@ -157,6 +159,7 @@ private:
     QCheckBox* m_printNoDots = nullptr;
     TFDaneUcznia* m_studentDialog = nullptr;
     LogWindow* m_logWindow = nullptr;
+    TFDrukuj* m_printDialog = nullptr;
     AboutDialog* m_aboutDialog = nullptr;
     EditorWindow* m_editors[DocumentTable::Count] = {};
     TFDaneSzkoly* m_schoolTemplate = nullptr;

@@ -1,0 +1,388 @@
+#include "ui/PrintDialog.h"
+
+#include "platform/Messages.h"
+#include "program/Settings.h"
+#include "rendering/CalibrationPage.h"
+#include "rendering/PrintJob.h"
+#include "rendering/RenderState.h"
+#include "ui/PrinterDevice.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPicture>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum { L1, R1, T1, B1, L2, R2, T2, B2 };
+const char* const kEditNames[8] = {"Strona1LewyEdit", "Strona1PrawyEdit", "Strona1GornyEdit", "Strona1DolnyEdit",
+                                   "Strona2LewyEdit", "Strona2PrawyEdit", "Strona2GornyEdit", "Strona2DolnyEdit"};
+const char* const kEditHints[8] = {"lewa krawędź", "prawa krawędź", "górna krawędź", "dolna krawędź",
+                                   "lewa krawędź", "prawa krawędź", "górna krawędź", "dolna krawędź"};
+
+// What the step buttons show and say to a screen reader; the arrows of the cross follow
+// the page, the width and height buttons say what they do.
+struct StepLook {
+    Qt::ArrowType arrow;
+    const char* text;
+    const char* hint;
+};
+const StepLook kStepLooks[16] = {
+    {Qt::UpArrow, "", "w górę"},          {Qt::LeftArrow, "", "w lewo"},
+    {Qt::DownArrow, "", "w dół"},         {Qt::RightArrow, "", "w prawo"},
+    {Qt::UpArrow, "", "w górę"},          {Qt::LeftArrow, "", "w lewo"},
+    {Qt::DownArrow, "", "w dół"},         {Qt::RightArrow, "", "w prawo"},
+    {Qt::NoArrow, "+", "szerzej o 2 mm"}, {Qt::NoArrow, "\u2212", "węziej o 2 mm"},
+    {Qt::NoArrow, "+", "wyżej o 2 mm"},   {Qt::NoArrow, "\u2212", "niżej o 2 mm"},
+    {Qt::NoArrow, "+", "szerzej o 2 mm"}, {Qt::NoArrow, "\u2212", "węziej o 2 mm"},
+    {Qt::NoArrow, "\u2212", "niżej o 2 mm"}, {Qt::NoArrow, "+", "wyżej o 2 mm"},
+};
+
+} // namespace
+
+TFDrukuj::TFDrukuj(RenderState& state, QWidget* parent)
+    : QDialog(parent), m_state(state), m_page1(&state.Page1Picture), m_page2(&state.Page2Picture),
+      m_printer(QPrinter::HighResolution)
+{
+    setObjectName(QStringLiteral("TFDrukuj"));
+    setWindowTitle(QStringLiteral("Drukowanie"));
+    setModal(true);
+
+    auto* label1 = new QLabel(QStringLiteral("Nazwa drukarki:"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    m_drukarki = new QComboBox(this);
+    m_drukarki->setObjectName(QStringLiteral("DrukarkiComboBox"));
+    m_drukarki->setAccessibleName(QStringLiteral("Nazwa drukarki"));
+    m_drukarki->setMinimumContentsLength(28);
+    label1->setBuddy(m_drukarki);
+    m_duplex = new QCheckBox(QStringLiteral("Drukuj w trybie duplex"), this);
+    m_duplex->setObjectName(QStringLiteral("DuplexCheck"));
+    m_duplex->setChecked(false);
+
+    auto* label3 = new QLabel(QStringLiteral("Ustawienia wydruku"), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    m_marginesy = new QComboBox(this);
+    m_marginesy->setObjectName(QStringLiteral("MarginesyComboBox"));
+    m_marginesy->setAccessibleName(QStringLiteral("Ustawienia wydruku"));
+    m_marginesy->setMinimumContentsLength(20);
+    label3->setBuddy(m_marginesy);
+
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton* zapisz = button("ZapiszButton", QStringLiteral("Zapisz jako nowe ustawienia"));
+    QPushButton* edycja = button("BitBtn1", QStringLiteral("Zapisz edycje ustawień"));
+    QPushButton* usun = button("BitBtn2", QStringLiteral("Usuń ustawienia"));
+    QPushButton* reset = button("ResetButton", QStringLiteral("Przywróć oryginalne ustawienia"));
+    QPushButton* pomoc = button("PomocButton", QStringLiteral("Pomoc"));
+    QPushButton* probny = button("WydrukProbnyButton", QStringLiteral("Wydruk próbny"));
+    QPushButton* drukuj = button("DrukujButton", QStringLiteral("Drukuj"));
+    QPushButton* anuluj = button("AnulujButton", QStringLiteral("Anuluj"));
+    drukuj->setDefault(true);
+
+    for (int i = 0; i < 8; ++i) {
+        auto* e = new QLineEdit(QStringLiteral("0"), this);
+        e->setObjectName(QString::fromLatin1(kEditNames[i]));
+        e->setReadOnly(true);
+        e->setEnabled(false);
+        e->setAlignment(Qt::AlignCenter);
+        e->setFixedWidth(44);
+        e->setAccessibleName(QStringLiteral("Strona %1, %2 (mm)").arg(i < 4 ? 1 : 2).arg(QString::fromUtf8(kEditHints[i])));
+        m_edits[i] = e;
+    }
+    for (int n = 1; n <= 16; ++n) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("SpeedButton%1").arg(n));
+        const StepLook& look = kStepLooks[n - 1];
+        if (look.arrow != Qt::NoArrow)
+            b->setArrowType(look.arrow);
+        else
+            b->setText(QString::fromUtf8(look.text));
+        const int page = (n <= 4 || n == 9 || n == 10 || n == 11 || n == 12) ? 1 : 2;
+        b->setAccessibleName(QStringLiteral("Strona %1 %2").arg(page).arg(QString::fromUtf8(look.hint)));
+        b->setToolTip(b->accessibleName());
+        b->setFixedSize(22, 22);
+        connect(b, &QToolButton::clicked, this, [this, n] { SpeedButtonClick(n); });
+        m_steps[n - 1] = b;
+    }
+
+    // A cross of four edit boxes with the four arrows between them.
+    auto cross = [this](const char* name, const QString& title, int base, int firstStep) {
+        auto* box = new QGroupBox(title, this);
+        box->setObjectName(QString::fromLatin1(name));
+        auto* g = new QGridLayout(box);
+        g->setSpacing(2);
+        g->addWidget(m_edits[base + 2], 0, 1, 1, 3, Qt::AlignCenter);            // top
+        g->addWidget(m_steps[firstStep - 1], 1, 2, Qt::AlignCenter);             // up
+        g->addWidget(m_edits[base + 0], 2, 0);                                   // left
+        g->addWidget(m_steps[firstStep], 2, 1);                                  // left
+        g->addWidget(m_steps[firstStep + 2], 2, 3);                              // right
+        g->addWidget(m_edits[base + 1], 2, 4);                                   // right
+        g->addWidget(m_steps[firstStep + 1], 3, 2, Qt::AlignCenter);             // down
+        g->addWidget(m_edits[base + 3], 4, 1, 1, 3, Qt::AlignCenter);            // bottom
+        return box;
+    };
+    auto sizes = [this](const char* name, const QString& title, int widerA, int widerB, int tallerA, int tallerB) {
+        auto* box = new QGroupBox(title, this);
+        box->setObjectName(QString::fromLatin1(name));
+        auto* g = new QGridLayout(box);
+        g->addWidget(new QLabel(QStringLiteral("Szerokość"), box), 0, 0);
+        g->addWidget(m_steps[widerA - 1], 0, 1);
+        g->addWidget(m_steps[widerB - 1], 0, 2);
+        g->addWidget(new QLabel(QStringLiteral("Wysokość"), box), 1, 0);
+        g->addWidget(m_steps[tallerA - 1], 1, 1);
+        g->addWidget(m_steps[tallerB - 1], 1, 2);
+        return box;
+    };
+    QGroupBox* group1 = cross("GroupBox1", QStringLiteral(" Pozycjonowanie wydruku str 1 "), 0, 1);
+    QGroupBox* group3 = cross("GroupBox3", QStringLiteral(" Pozycjonowanie wydruku str 2 "), 4, 5);
+    QGroupBox* group2 = sizes("GroupBox2", QStringLiteral(" Szerokość / wysokość wydruku str 1"), 9, 10, 11, 12);
+    QGroupBox* group4 = sizes("GroupBox4", QStringLiteral(" Szerokość / wysokość wydruku str 2"), 13, 14, 16, 15);
+
+    auto* top = new QGridLayout;
+    top->addWidget(label1, 0, 0);
+    top->addWidget(m_drukarki, 0, 1);
+    top->addWidget(m_duplex, 0, 2);
+    top->addWidget(label3, 1, 0);
+    top->addWidget(m_marginesy, 1, 1);
+    auto* presets = new QGridLayout;
+    presets->addWidget(zapisz, 0, 0);
+    presets->addWidget(edycja, 0, 1);
+    presets->addWidget(usun, 1, 0);
+    presets->addWidget(reset, 1, 1);
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(group1);
+    pages->addWidget(group2);
+    pages->addWidget(group3);
+    pages->addWidget(group4);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(pomoc);
+    bottom->addWidget(probny);
+    bottom->addStretch();
+    bottom->addWidget(drukuj);
+    bottom->addWidget(anuluj);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(presets);
+    all->addLayout(pages);
+    all->addLayout(bottom);
+    all->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_drukarki, &QComboBox::activated, this, &TFDrukuj::DrukarkiComboBoxChange);
+    connect(m_marginesy, &QComboBox::activated, this, &TFDrukuj::MarginesyComboBoxChange);
+    connect(zapisz, &QPushButton::clicked, this, &TFDrukuj::ZapiszButtonClick);
+    connect(edycja, &QPushButton::clicked, this, &TFDrukuj::BitBtn1Click);
+    connect(usun, &QPushButton::clicked, this, &TFDrukuj::BitBtn2Click);
+    connect(reset, &QPushButton::clicked, this, &TFDrukuj::ResetButtonClick);
+    connect(pomoc, &QPushButton::clicked, this, &TFDrukuj::PomocButtonClick);
+    connect(probny, &QPushButton::clicked, this, &TFDrukuj::WydrukProbnyButtonClick);
+    connect(drukuj, &QPushButton::clicked, this, &TFDrukuj::DrukujButtonClick);
+    connect(anuluj, &QPushButton::clicked, this, &TFDrukuj::AnulujButtonClick);
+}
+
+TFDrukuj::~TFDrukuj() = default;
+
+QString TFDrukuj::plikPdf() { return QStringLiteral("Plik PDF"); }
+
+void TFDrukuj::setDocument(const QString& form, int pageCount)
+{
+    m_form = form;
+    PageCount = pageCount;
+}
+
+void TFDrukuj::setPictures(const QPicture* page1, const QPicture* page2)
+{
+    m_page1 = page1;
+    m_page2 = page2;
+}
+
+WartosciMarginesow TFDrukuj::values() const
+{
+    WartosciMarginesow v;
+    for (int i = 0; i < 8; ++i)
+        v[i] = m_edits[i]->text();
+    return v;
+}
+
+void TFDrukuj::setValues(const WartosciMarginesow& values)
+{
+    for (int i = 0; i < 8; ++i)
+        m_edits[i]->setText(values[i]);
+}
+
+void TFDrukuj::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFDrukuj::FormShow()
+{
+    m_printed = false;
+    m_drukarki->clear();
+    m_drukarki->addItems(QPrinterInfo::availablePrinterNames());
+    m_drukarki->addItem(plikPdf());
+    // The printer chosen earlier in this run stays chosen; at first the system's default.
+    QString current = m_printer.printerName();
+    if (current.isEmpty() || m_drukarki->findText(current) < 0)
+        current = QPrinterInfo::defaultPrinterName();
+    int index = m_drukarki->findText(current);
+    if (index < 0)
+        index = 0;
+    m_drukarki->setCurrentIndex(index);
+    if (!pdfChosen())
+        m_printer.setPrinterName(m_drukarki->currentText());
+    bFunWczytajListeUstawienMarginesow();
+}
+
+bool TFDrukuj::pdfChosen() const { return m_drukarki->currentIndex() == m_drukarki->count() - 1; }
+
+void TFDrukuj::DrukarkiComboBoxChange()
+{
+    if (pdfChosen())
+        return;
+    m_printer.setPrinterName(m_drukarki->currentText());
+    vFunUstawDrukarke();
+}
+
+void TFDrukuj::vFunUstawDrukarke()
+{
+    if (pdfChosen())
+        return;
+    DrukarkaQt(m_printer).vFunUstawDrukarke(m_duplex->isChecked());
+}
+
+bool TFDrukuj::bFunWczytajListeUstawienMarginesow()
+{
+    m_marginesy->clear();
+    QStringList names;
+    if (!::bFunWczytajListeUstawienMarginesow(names))
+        return false;
+    m_marginesy->addItems(names);
+    const int chosen = m_marginesy->findText(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy),
+                                             Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_marginesy->setCurrentIndex(chosen >= 0 ? chosen : 0);
+    MarginesyComboBoxChange();
+    return true;
+}
+
+void TFDrukuj::MarginesyComboBoxChange()
+{
+    if (m_marginesy->currentIndex() < 0)
+        return;
+    const QString name = m_marginesy->currentText();
+    WartosciMarginesow v = values();
+    if (!bFunWczytajWybraneMarginesy("<" + name + ">", v))
+        return;
+    setValues(v);
+    bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, name);
+}
+
+void TFDrukuj::ZapiszButtonClick()
+{
+    QString name = QStringLiteral("marginesy");
+    if (!platform::messages().inputBox(QStringLiteral("Nowe ustawienia"), QStringLiteral("Nazwa"), name))
+        return;
+    // A name the file cannot hold as it is typed would read back as another.
+    const QString problem = strFunBladNazwyUstawien(name);
+    if (!problem.isEmpty()) {
+        platform::messages().warning(problem, QStringLiteral("Nowe ustawienia"));
+        return;
+    }
+    const int exists = iFunSprawdzCzyIstnieje("<" + name + ">");
+    if (exists < 0)
+        return;
+    if (exists == 0)
+        bFunZapiszUstawieniaMarginesow(name, values());
+    bFunWczytajListeUstawienMarginesow();
+}
+
+void TFDrukuj::BitBtn1Click()
+{
+    const QString name = m_marginesy->currentText();
+    if (bFunSkasujWpis(name))
+        bFunZapiszUstawieniaMarginesow(name, values());
+}
+
+void TFDrukuj::BitBtn2Click()
+{
+    if (bFunSkasujWpis(m_marginesy->currentText()))
+        bFunWczytajListeUstawienMarginesow();
+}
+
+void TFDrukuj::ResetButtonClick()
+{
+    if (bFunPrzywrocOryginalneMarginesy())
+        bFunWczytajListeUstawienMarginesow();
+}
+
+void TFDrukuj::PomocButtonClick()
+{
+    emit statusMessage(QStringLiteral("Pomoc do drukowania nie jest jeszcze dostępna."));
+}
+
+void TFDrukuj::AnulujButtonClick() { reject(); }
+
+void TFDrukuj::SpeedButtonClick(int n)
+{
+    WartosciMarginesow v = values();
+    if (bFunKrokMarginesow(n, v))
+        setValues(v);
+}
+
+bool TFDrukuj::printPictures(const QPicture& page1, const QPicture& page2, bool* cancelled)
+{
+    *cancelled = false;
+    DokumentDoWydruku document;
+    document.page1 = &page1;
+    document.page2 = &page2;
+    document.pageCount = PageCount;
+    document.duplex = m_duplex->isChecked();
+    document.presetName = m_marginesy->currentText();
+    document.values = values();
+    if (pdfChosen()) {
+        platform::FileDialogOptions options;
+        options.caption = QStringLiteral("Zapisz wydruk jako plik PDF");
+        options.filter = QStringLiteral("Pliki PDF (*.pdf)");
+        options.defaultSuffix = QStringLiteral("pdf");
+        const QString path = platform::messages().saveFileName(options);
+        if (path.isEmpty()) {
+            *cancelled = true;
+            return false;
+        }
+        PdfWydruk pdf(path);
+        return bFunDrukujDokument(pdf, document);
+    }
+    DrukarkaQt printer(m_printer);
+    return bFunDrukujDokument(printer, document);
+}
+
+void TFDrukuj::DrukujButtonClick()
+{
+    bool cancelled = false;
+    m_printed = printPictures(*m_page1, *m_page2, &cancelled);
+    if (cancelled)
+        return;
+    accept();
+}
+
+void TFDrukuj::WydrukProbnyButtonClick()
+{
+    QPicture page1, page2;
+    QString bad;
+    const std::optional<std::array<int, 8>> mm = liczboweMarginesy(values(), &bad);
+    vFunRysujStroneProbna(m_form, m_state, m_marginesy->currentText(), mm.value_or(std::array<int, 8>{}), page1, page2);
+    bool cancelled = false;
+    printPictures(page1, page2, &cancelled);
+}

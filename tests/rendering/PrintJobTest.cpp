@@ -1,0 +1,221 @@
+#include "TestEnvironment.h"
+
+#include "rendering/PageSurface.h"
+#include "rendering/PrintJob.h"
+
+#include <QPainter>
+#include <QPicture>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace testenv;
+
+namespace {
+
+WartosciMarginesow v(std::initializer_list<const char*> texts)
+{
+    WartosciMarginesow out;
+    int i = 0;
+    for (const char* t : texts)
+        out[i++] = QString::fromUtf8(t);
+    return out;
+}
+
+// Records what the job asks of the device; draws into an image of a 600 dpi A4 page so
+// that the painter is real. Fails an operation on request.
+class FakeDevice : public UrzadzenieWydruku {
+public:
+    QStringList log;
+    bool file = false;
+    QString failOn; // "begin", "page", "end"
+    int failAfter = 0;
+    QImage sheet{4961, 7016, QImage::Format_RGB32}; // A4 at 600 dpi
+    QPainter p;
+
+    FakeDevice() { sheet.setDotsPerMeterX(23622), sheet.setDotsPerMeterY(23622); }
+    QString name() const override { return "fake"; }
+    void vFunUstawDrukarke(bool duplex) override { log << (duplex ? "settings duplex" : "settings simplex"); }
+    double resolutionX() const override { return 600; }
+    double resolutionY() const override { return 600; }
+    double offsetX() const override { return 50; }
+    double offsetY() const override { return 40; }
+    bool isFile() const override { return file; }
+    bool fail(const QString& what)
+    {
+        if (failOn == what && failAfter-- == 0) {
+            log << "failed " + what;
+            return true;
+        }
+        return false;
+    }
+    bool beginJob() override
+    {
+        log << QStringLiteral("begin (messages %1)").arg(messages().shown().size());
+        if (fail("begin"))
+            return false;
+        sheet.fill(Qt::white);
+        return p.begin(&sheet);
+    }
+    QPainter& painter() override
+    {
+        log << QStringLiteral("draw %1").arg(p.transform().isIdentity() ? "" : "transformed");
+        return p;
+    }
+    bool newPage() override
+    {
+        log << "newPage";
+        return !fail("page");
+    }
+    bool endJob() override
+    {
+        p.end();
+        log << "end";
+        return !fail("end");
+    }
+    void abortJob() override
+    {
+        p.end();
+        log << "abort";
+    }
+    QString failure() const override { return "powód"; }
+};
+
+struct Job : ::testing::Test {
+    QPicture page1, page2;
+    FakeDevice device;
+    DokumentDoWydruku document;
+    void SetUp() override
+    {
+        PagePictures pages(page1, page2);
+        pages.open();
+        pages.page(1).drawOutline(Box{0, 0, 885, 1314});
+        pages.page(2).drawOutline(Box{0, 0, 885, 1314});
+        pages.close();
+        document.page1 = &page1;
+        document.page2 = &page2;
+        document.presetName = "A";
+        document.values = v({"10", "200", "5", "290", "10", "200", "5", "290"});
+    }
+    static QStringList withoutDraws(const QStringList& log)
+    {
+        QStringList out;
+        for (const QString& s : log)
+            if (!s.startsWith("draw"))
+                out << s;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(PageRectangle, MillimetresBecomeTruncatedDeviceUnitsLessTheOffsets)
+{
+    EXPECT_EQ(prostokatStrony({10, 200, 5, 290}, 600, 600, 50, 40), (ProstokatStrony{186, 4674, 78, 6810}));
+    EXPECT_EQ(prostokatStrony({254, 254, 254, 254}, 600, 600, 0, 0), (ProstokatStrony{6000, 6000, 6000, 6000}));
+    EXPECT_EQ(prostokatStrony({0, 0, 0, 0}, 600, 600, 50, 40), (ProstokatStrony{-50, -50, -40, -40}));
+    // Across and down take their own resolutions; a negative edge truncates toward zero.
+    EXPECT_EQ(prostokatStrony({-1, 1, 1, 2}, 300, 1200, 0, 0), (ProstokatStrony{-11, 11, 47, 94}));
+    EXPECT_EQ(krawedzieStrony({1, 2, 3, 4, 5, 6, 7, 8}, 2).left, 5);
+    EXPECT_EQ(krawedzieStrony({1, 2, 3, 4, 5, 6, 7, 8}, 1).bottom, 4);
+}
+
+TEST_F(Job, CertificateWithDuplexIsOneTwoPageJob)
+{
+    document.pageCount = 2;
+    document.duplex = true;
+    EXPECT_TRUE(bFunDrukujDokument(device, document));
+    EXPECT_EQ(withoutDraws(device.log), (QStringList{"settings duplex", "begin (messages 0)", "newPage", "end"}));
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
+
+TEST_F(Job, CertificateWithoutDuplexIsTwoJobsWithTheTurnOverPromptBetween)
+{
+    document.pageCount = 2;
+    EXPECT_TRUE(bFunDrukujDokument(device, document));
+    // The second job begins only after the prompt was shown and answered.
+    EXPECT_EQ(withoutDraws(device.log),
+              (QStringList{"settings simplex", "begin (messages 0)", "end", "begin (messages 1)", "end"}));
+    ASSERT_EQ(messages().shown().size(), 1);
+    const auto& prompt = messages().shown().first();
+    EXPECT_EQ(prompt.text, "Gdy zakończy się drukowanie pierwszej strony, proszę odwrócić \n świadectwo i nacisnąć OK");
+    EXPECT_EQ(prompt.caption, "Alert");
+    EXPECT_EQ(prompt.icon, platform::Icon::Warning);
+    EXPECT_EQ(prompt.buttons, platform::Buttons::Ok);
+}
+
+TEST_F(Job, GradePageIsOneJobWhateverTheDuplexBoxAndAFileTakesBothPagesAtOnce)
+{
+    document.duplex = true;
+    EXPECT_TRUE(bFunDrukujDokument(device, document));
+    EXPECT_EQ(withoutDraws(device.log), (QStringList{"settings duplex", "begin (messages 0)", "end"}));
+    device.log.clear();
+    device.file = true;
+    document.pageCount = 2;
+    document.duplex = false;
+    EXPECT_TRUE(bFunDrukujDokument(device, document));
+    EXPECT_EQ(withoutDraws(device.log), (QStringList{"settings simplex", "begin (messages 0)", "newPage", "end"}));
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
+
+TEST_F(Job, PagePictureFillsThePresetRectangleExactly)
+{
+    EXPECT_TRUE(bFunDrukujDokument(device, document));
+    // The outline of the whole page lands on the rectangle (186, 78)-(4674, 6810) of the
+    // 600 dpi sheet, less nothing but the stroke's own width.
+    const QImage& s = device.sheet;
+    auto dark = [&](int x, int y) { return qGray(s.pixel(x, y)) < 128; };
+    EXPECT_TRUE(dark(2000, 79) || dark(2000, 80));
+    EXPECT_FALSE(dark(2000, 75));
+    EXPECT_TRUE(dark(187, 3000) || dark(188, 3000));
+    EXPECT_FALSE(dark(182, 3000));
+    EXPECT_TRUE(dark(4672, 3000) || dark(4671, 3000) || dark(4670, 3000));
+    EXPECT_FALSE(dark(4676, 3000));
+    EXPECT_TRUE(dark(2000, 6808) || dark(2000, 6807) || dark(2000, 6806));
+    EXPECT_FALSE(dark(2000, 6813));
+}
+
+TEST_F(Job, ValueThatIsNotAWholeNumberRefusesThePrint)
+{
+    document.pageCount = 2;
+    document.presetName = "Canon";
+    document.values[5] = "20,5";
+    EXPECT_FALSE(bFunDrukujDokument(device, document));
+    EXPECT_TRUE(device.log.isEmpty());
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_TRUE(messages().texts()[0].contains("\"Canon\""));
+    EXPECT_TRUE(messages().texts()[0].contains("\"20,5\""));
+    EXPECT_EQ(messages().shown().first().icon, platform::Icon::Error);
+}
+
+TEST_F(Job, FailuresAreReportedAndStopThePrint)
+{
+    struct Case {
+        const char* failOn;
+        int failAfter;
+        bool duplex;
+        QStringList log;
+        int messagesShown;
+    };
+    const Case cases[] = {
+        {"begin", 0, true, {"settings duplex", "begin (messages 0)", "failed begin"}, 1},
+        {"page", 0, true, {"settings duplex", "begin (messages 0)", "newPage", "failed page", "abort"}, 1},
+        {"end", 0, true, {"settings duplex", "begin (messages 0)", "newPage", "end", "failed end"}, 1},
+        // The first side was printed; the second job fails to begin after the prompt.
+        {"begin", 1, false,
+         {"settings simplex", "begin (messages 0)", "end", "begin (messages 1)", "failed begin"}, 2},
+        // The first job fails: no prompt, no second job.
+        {"end", 0, false, {"settings simplex", "begin (messages 0)", "end", "failed end"}, 1},
+    };
+    for (const Case& c : cases) {
+        messages().clear();
+        device.log.clear();
+        device.failOn = c.failOn;
+        device.failAfter = c.failAfter;
+        document.pageCount = 2;
+        document.duplex = c.duplex;
+        EXPECT_FALSE(bFunDrukujDokument(device, document)) << c.failOn;
+        EXPECT_EQ(withoutDraws(device.log), c.log) << c.failOn;
+        ASSERT_EQ(messages().shown().size(), c.messagesShown) << c.failOn;
+        EXPECT_TRUE(messages().texts().last().contains("fake\npowód")) << c.failOn;
+    }
+}
