@@ -83,7 +83,9 @@ void vFunRysujStroneProbna(const QString& form, const RenderState& state, const 
         QByteArray name = rekord.Nazwa;
         if (name.startsWith('<') && name.endsWith('>'))
             name = name.mid(1, name.size() - 2);
-        s.drawTextAt(QPoint(qMin(box.x1, box.x2) + 2, qMin(box.y1, box.y2) + 1), platform::fromCp1250(name));
+        // Inside the box at its bottom, where a line of text stands.
+        const int bottom = qMax(box.y1, box.y2);
+        s.drawTextAt(QPoint(qMin(box.x1, box.x2) + 2, bottom - s.metrics().height() - 1), platform::fromCp1250(name));
     }
     pages.close();
 }
