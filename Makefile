@@ -9,7 +9,8 @@ DEB_PACKAGES := \
 	libemf2svg-dev libemf-dev libjpeg62-turbo-dev fonts-liberation2 \
 	libcurl4-openssl-dev libsodium-dev minisign \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	poppler-utils xvfb xauth python3-pyatspi at-spi2-core dbus
+	poppler-utils xvfb xauth python3-pyatspi at-spi2-core dbus \
+	cups cups-daemon cups-client cups-ipp-utils
 
 .PHONY: deps build run test bench install clean
 
