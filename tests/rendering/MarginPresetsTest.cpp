@@ -14,7 +14,7 @@ namespace {
 QString presets() { return mainDataDir() + "/marginesy.set"; }
 void setPresets(const QByteArray& bytes)
 {
-    strFunSciezkaGlownegoKatalogu();
+    bFunUtworzGlownyKatalog();
     writeFile(presets(), bytes);
 }
 WartosciMarginesow v(std::initializer_list<const char*> texts)
@@ -56,7 +56,7 @@ TEST(MarginPresets, ListAndLoadReadTheFileAsItStands)
 
 TEST(MarginPresets, UnreadableFileIsReportedByEachOperation)
 {
-    strFunSciezkaGlownegoKatalogu();
+    bFunUtworzGlownyKatalog();
     QStringList names{"stare"};
     WartosciMarginesow values = v({"1", "2", "3", "4", "5", "6", "7", "8"});
     EXPECT_FALSE(bFunWczytajListeUstawienMarginesow(names));
