@@ -1,11 +1,12 @@
-// Benchmarks run without a display; fonts and pictures need a GUI application object.
-#include <QGuiApplication>
+// Benchmarks run without a display; fonts, pictures and the editor windows need a widget
+// application object.
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

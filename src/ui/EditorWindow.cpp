@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLineEdit>
@@ -337,8 +339,16 @@ QRect EditorWindow::fieldRect(QByteArrayView name) const
 
 void EditorWindow::placeFields()
 {
-    const QHash<QByteArray, QRect> boxes =
-        readFieldBoxes(strFunPlikKalibracji(formattingTypeOfEntry(m_entry)), DocumentTable::schema(m_entry));
+    // Laid out again only when the layout has changed since the last showing.
+    const QString layout = strFunPlikKalibracji(formattingTypeOfEntry(m_entry));
+    const QFileInfo info(layout);
+    const QString stamp = info.exists() ? info.lastModified().toString(Qt::ISODateWithMs) + u'/'
+                                              + QString::number(info.size())
+                                        : QString();
+    if (!m_layoutStamp.isNull() && stamp == m_layoutStamp)
+        return;
+    m_layoutStamp = stamp.isNull() ? u""_qs : stamp;
+    const QHash<QByteArray, QRect> boxes = readFieldBoxes(layout, DocumentTable::schema(m_entry));
     QList<int> below(m_pageWidgets.size(), 0); // fields without a record, stacked under the picture
     for (Field* f : std::as_const(m_fields)) {
         const QSize picture = m_pictureSizes.value(f->page - 1, m_pictureSizes.first());

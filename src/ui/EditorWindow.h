@@ -91,6 +91,7 @@ private:
     QPushButton* m_font = nullptr;
     QList<QPushButton*> m_buttons;
     QStatusBar* m_statusBar = nullptr;
+    QString m_layoutStamp; // the layout file as last laid out
     bool m_filling = false;
     bool m_shownBefore = false;
 };
