@@ -7,13 +7,23 @@
 #include "records/FileCheck.h"
 #include "records/RecordFile.h"
 #include "records/StudentList.h"
+#include "program/Settings.h"
+#include "rendering/ClassPrint.h"
+#include "rendering/MarginPresets.h"
+#include "rendering/PrintJob.h"
+#include "rendering/RenderState.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +33,7 @@ constexpr int kClean = 0;
 constexpr int kFindings = 1;
 constexpr int kUnreadable = 2;
 constexpr int kUsage = 64;
+constexpr int kFailed = 3;
 
 const char kHelp[] =
     "Użycie:\n"
@@ -31,10 +42,15 @@ const char kHelp[] =
     "  telmora-cli check PLIK\n"
     "      sprawdza cały plik i wypisuje, u którego ucznia jest coś uszkodzonego\n"
     "      lub czego wydruk nie przejdzie\n"
+    "  telmora-cli pdf PLIK --document DOKUMENT [--student KLUCZ]... [--preset NAZWA]\n"
+    "                [--data FOLDER] -o WYJSCIE.pdf\n"
+    "      jeden plik PDF z dokumentem wybranych uczniów (lub wszystkich) w kolejności listy,\n"
+    "      np. --document \"MEN-I/33/2 ukończenie szkoły\"; układ i ustawienia wydruku\n"
+    "      z folderu danych użytkownika albo z FOLDER (Zelvor-Telmora)\n"
     "  telmora-cli --help\n"
     "\n"
     "Kod wyjścia: 0 gotowe (check: bez uwag), 1 check znalazł błędy,\n"
-    "2 pliku nie można odczytać, 64 błędne wywołanie.\n";
+    "2 pliku nie można odczytać, 3 nie można zapisać PDF, 64 błędne wywołanie.\n";
 
 void out(const QString& text) { std::fputs((text + '\n').toUtf8().constData(), stdout); }
 void err(const QString& text) { std::fputs((text + '\n').toUtf8().constData(), stderr); }
@@ -84,12 +100,127 @@ int check(const QString& path)
     return report.findings.isEmpty() ? kClean : kFindings;
 }
 
+// Margin values for the export: the named preset, else the one last chosen in the print
+// dialog, else the first of the file, else the shipped mapping of the whole sheet.
+std::optional<std::array<int, 8>> exportPreset(const QString& name)
+{
+    QStringList names;
+    const bool haveFile = platform::fileExists(strFunPlikMarginesow());
+    if (haveFile && !bFunWczytajListeUstawienMarginesow(names))
+        return std::nullopt;
+    QString chosen = name;
+    if (chosen.isEmpty()) {
+        chosen = strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy);
+        if (!names.contains(chosen))
+            chosen = names.value(0);
+    }
+    if (chosen.isEmpty() && name.isEmpty())
+        return std::array<int, 8>{5, 205, 0, 297, 5, 205, 0, 297};
+    if (!names.contains(chosen)) {
+        err(QStringLiteral("Nie ma ustawień wydruku \"%1\" w pliku %2").arg(chosen, strFunPlikMarginesow()));
+        return std::nullopt;
+    }
+    WartosciMarginesow values;
+    if (!bFunWczytajWybraneMarginesy("<" + chosen + ">", values))
+        return std::nullopt;
+    return marginesyDoWydruku(chosen, values);
+}
+
+int pdf(QStringList args)
+{
+    QString file, document, preset, output;
+    QList<QByteArray> students;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        const bool option = a.startsWith('-');
+        if (option && args.isEmpty())
+            return usage(QStringLiteral("Brak wartości po %1").arg(a));
+        if (a == "--document") {
+            document = args.takeFirst();
+        } else if (a == "--preset") {
+            preset = args.takeFirst();
+        } else if (a == "-o") {
+            output = args.takeFirst();
+        } else if (a == "--student") {
+            students.append(platform::toCp1250(args.takeFirst()));
+        } else if (a == "--data") {
+            // The data folder is "Zelvor-Telmora" under the data root.
+            const QFileInfo data(args.takeFirst());
+            if (data.fileName() != QLatin1String("Zelvor-Telmora") || !data.isDir())
+                return usage(QStringLiteral("--data wymaga folderu danych programu (Zelvor-Telmora)."));
+            qputenv("XDG_DATA_HOME", data.absolutePath().toLocal8Bit());
+        } else if (option || !file.isEmpty()) {
+            return usage(QStringLiteral("Błędny argument polecenia pdf: %1").arg(a));
+        } else {
+            file = a;
+        }
+    }
+    if (file.isEmpty() || document.isEmpty() || output.isEmpty())
+        return usage(QStringLiteral("Polecenie pdf wymaga pliku, --document i -o."));
+    const int entry = DocumentTable::indexOfTreeTitle(document);
+    if (entry < 0)
+        return usage(QStringLiteral("Nieznany dokument: %1").arg(document));
+    if (platform::dirExists(file))
+        return unreadable(file, EISDIR);
+    QList<QByteArray> keys;
+    if (!bFunKluczeWKolejnosciListy(file, keys))
+        return unreadable(file, errno);
+    if (!students.isEmpty()) {
+        // The chosen students, in the list's order; a key is matched with ASCII letters folded.
+        QList<QByteArray> chosen;
+        for (const QByteArray& key : keys)
+            for (const QByteArray& s : students)
+                if (key.toUpper() == s.toUpper() && !chosen.contains(key))
+                    chosen.append(key);
+        for (const QByteArray& s : students) {
+            bool found = false;
+            for (const QByteArray& key : chosen)
+                found = found || key.toUpper() == s.toUpper();
+            if (!found) {
+                err(QStringLiteral("Nie ma ucznia %1 w pliku %2").arg(platform::fromCp1250(s), file));
+                return kUsage;
+            }
+        }
+        keys = chosen;
+    }
+    const std::optional<std::array<int, 8>> mm = exportPreset(preset);
+    if (!mm)
+        return kFailed;
+    RenderState state;
+    state.WykreskujPuste = strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) != "FALSE";
+    state.PrintNoDots = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki) == "FALSE";
+    PdfWydruk device(output);
+    WydrukKlasy job;
+    job.file = file;
+    job.keys = keys;
+    job.entry = entry;
+    job.mm = *mm;
+    const bool terminal = isatty(fileno(stderr));
+    job.progress = [&](int done, const QByteArray& key) {
+        if (terminal)
+            std::fprintf(stderr, "\r%d/%lld %s\033[K", done + 1, (long long)keys.size(),
+                         platform::fromCp1250(key).toUtf8().constData());
+        return true;
+    };
+    const int sent = iFunDrukujKlase(device, state, job);
+    if (terminal)
+        std::fputs("\n", stderr);
+    if (sent < 0)
+        return kFailed;
+    err(QStringLiteral("Zapisano %1: uczniów %2").arg(output).arg(sent));
+    return kClean;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // Pages need fonts, and fonts a GUI application; "pdf" runs without a display.
+    const bool pages = argc > 1 && std::strcmp(argv[1], "pdf") == 0;
+    if (pages && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(pages ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return usage(QStringLiteral("Brak polecenia."));
     const QString command = args.takeFirst();
@@ -102,5 +233,7 @@ int main(int argc, char** argv)
             return usage(QStringLiteral("Polecenie %1 wymaga jednego pliku.").arg(command));
         return command == "list" ? list(args.first()) : check(args.first());
     }
+    if (command == "pdf")
+        return pdf(args);
     return usage(QStringLiteral("Nieznane polecenie: %1").arg(command));
 }

@@ -1,0 +1,104 @@
+#include "PdfWords.h"
+#include "TestEnvironment.h"
+
+#include "editors/DocumentSchema.h"
+#include "platform/TextCodec.h"
+#include "program/DataFolder.h"
+#include "records/CurrentRecord.h"
+#include "records/RecordFile.h"
+#include "rendering/PageRenderer.h"
+#include "rendering/PrintJob.h"
+#include "rendering/RenderState.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace testenv;
+
+namespace {
+
+const QString kExample = QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr");
+const QString kCertificate = u"MEN-I/33/2 ukończenie szkoły"_qs;
+
+int cli(const QStringList& args, QString* out = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(TELMORA_CLI), args);
+    p.waitForFinished(120000);
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+struct CliPdf : ::testing::Test {
+    void SetUp() override
+    {
+        installShippedData();
+        provisionDataFolder();
+        QFile presets(mainDataDir() + "/marginesy.set");
+        ASSERT_TRUE(presets.open(QIODevice::Append));
+        presets.write("<Moje>12,190,8,280,3,207,-2,300\r\n");
+    }
+};
+
+} // namespace
+
+// The export and the print dialog's "Plik PDF" share composition, preset and writer: the
+// same student through the same preset gives the same words in the same places.
+TEST_F(CliPdf, StudentPageEqualsThePrintDialogsPdf)
+{
+    const QString key = u"Ćwiklińska Agnieszka"_qs;
+    ASSERT_EQ(cli({"pdf", kExample, "--document", kCertificate, "--student", key, "--preset", "Moje", "-o",
+                   root() + "/cli.pdf"}),
+              0);
+
+    ASSERT_TRUE(QFile::copy(kExample, strFunSciezkaKopiiRoboczej()));
+    CurrentRecord record;
+    ASSERT_TRUE(bFunWczytajDaneUcznia(platform::toCp1250(key), record));
+    RenderState state;
+    state.PrintingMode = true;
+    vFunRysujSwiadectwo("TFKoniec", record.document(DocumentTable::Koniec), state, true, nullptr);
+    DokumentDoWydruku job{&state.Page1Picture, &state.Page2Picture, 2, false, "Moje", {}};
+    const char* values[] = {"12", "190", "8", "280", "3", "207", "-2", "300"};
+    for (int i = 0; i < 8; ++i)
+        job.values[i] = values[i];
+    PdfWydruk device(root() + "/gui.pdf");
+    ASSERT_TRUE(bFunDrukujDokument(device, job));
+
+    const PdfText fromCli = readPdfText(root() + "/cli.pdf");
+    const PdfText fromGui = readPdfText(root() + "/gui.pdf");
+    EXPECT_EQ(fromCli.pages, 2);
+    ASSERT_EQ(fromCli.words.size(), fromGui.words.size());
+    EXPECT_GT(fromCli.words.size(), 20);
+    for (int i = 0; i < fromCli.words.size(); ++i) {
+        const PdfWord &a = fromCli.words[i], &b = fromGui.words[i];
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.page, b.page);
+        EXPECT_NEAR(a.xMin, b.xMin, 0.01) << a.text.toStdString();
+        EXPECT_NEAR(a.yMin, b.yMin, 0.01) << a.text.toStdString();
+    }
+    EXPECT_FALSE(fromCli.on(1, u"Ćwiklińska"_qs).isEmpty()); // Polish letters as text
+}
+
+TEST_F(CliPdf, WholeClassInTreeOrderAndItsRefusals)
+{
+    QString list;
+    ASSERT_EQ(cli({"list", kExample}, &list), 0);
+    const QStringList keys = list.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(cli({"pdf", kExample, "--document", kCertificate, "-o", root() + "/klasa.pdf"}), 0);
+    const PdfText text = readPdfText(root() + "/klasa.pdf");
+    EXPECT_EQ(text.pages, 2 * keys.size());
+    // Each student's front carries the surname, in the order of the list.
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_FALSE(text.on(2 * i + 1, keys[i].section(' ', 0, 0)).isEmpty()) << keys[i].toStdString();
+
+    const QString out = root() + "/nic.pdf";
+    EXPECT_EQ(cli({"pdf", kExample, "--document", kCertificate, "--student", "Nikt Taki", "-o", out}), 64);
+    EXPECT_EQ(cli({"pdf", kExample, "--document", "Inny dokument", "-o", out}), 64);
+    EXPECT_EQ(cli({"pdf", kExample, "--document", kCertificate}), 64);
+    EXPECT_EQ(cli({"pdf", kExample, "--document", kCertificate, "--preset", "Brak", "-o", out}), 3);
+    EXPECT_EQ(cli({"pdf", root() + "/brak.tlmr", "--document", kCertificate, "-o", out}), 2);
+    EXPECT_EQ(cli({"pdf", kExample, "--document", kCertificate, "-o", root() + "/brak/x.pdf"}), 3);
+    EXPECT_FALSE(QFile::exists(out));
+}
