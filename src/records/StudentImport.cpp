@@ -294,9 +294,12 @@ bool parseDate(const QString& text, Date& date)
     // A time after the date, as spreadsheets sometimes export it, is dropped.
     static const QRegularExpression time(QStringLiteral("[ T]\\d{1,2}:\\d{2}(:\\d{2})?$"));
     t.remove(time);
+    // "03.05.2001 r." and "3 maja 2001r.": the year's abbreviation after its digits.
+    static const QRegularExpression yearMark(QStringLiteral("(?<=\\d)\\s*r\\.?$"));
+    t.remove(yearMark);
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})[-./](\\d{1,2})[-./](\\d{1,2})$"));
     static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})[-./](\\d{1,2})[-./](\\d{4})$"));
-    static const QRegularExpression words(QStringLiteral("^(\\d{1,2})\\s+(\\w+)(?:\\s+(\\d{4}))?(?:\\s*r\\.?)?$"),
+    static const QRegularExpression words(QStringLiteral("^(\\d{1,2})\\s+(\\w+)(?:\\s+(\\d{4}))?$"),
                                           QRegularExpression::UseUnicodePropertiesOption);
     Date d;
     QRegularExpressionMatch m;

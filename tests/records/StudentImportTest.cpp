@@ -110,6 +110,27 @@ TEST(Csv, EncodingAndSeparatorAreDetected)
     EXPECT_EQ(csv::decode("\xEF\xBB\xBF" + utf8(u"Łódź"_qs), csv::Encoding::Utf8), u"Łódź"_qs);
 }
 
+TEST(StudentImport, LoadingTellsWhatIsNoList)
+{
+    StudentImport im;
+    int error = 0;
+    bool tooLarge = true;
+    EXPECT_FALSE(im.load(root() + "/brak.csv", error, tooLarge));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(tooLarge);
+    EXPECT_FALSE(im.load(root(), error, tooLarge));
+    EXPECT_EQ(error, EISDIR);
+
+    // A workbook saved as it is, not as CSV.
+    writeFile(root() + "/klasa.xlsx", QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + QByteArray(100, '\0'));
+    ASSERT_TRUE(im.load(root() + "/klasa.xlsx", error, tooLarge));
+    EXPECT_TRUE(im.looksBinary());
+    writeFile(root() + "/klasa.csv", utf8(u"Nazwisko;Imię\nNowak;Jan\n"_qs));
+    ASSERT_TRUE(im.load(root() + "/klasa.csv", error, tooLarge));
+    EXPECT_FALSE(im.looksBinary());
+    EXPECT_EQ(im.rows().size(), 1);
+}
+
 TEST(StudentImport, ColumnHeadingsAreGuessed)
 {
     const QList<QPair<QString, ImportField>> cases = {
@@ -202,6 +223,7 @@ TEST(StudentImport, PeselAndDatesAreRead)
         {u"03/05/2001"_qs, true, 2001, 5, 3},
         {u"3 maja 2001"_qs, true, 2001, 5, 3},
         {u"3 MAJA 2001 r."_qs, true, 2001, 5, 3},
+        {u"03.05.2001r."_qs, true, 2001, 5, 3},
         {u"12 października 1999"_qs, true, 1999, 10, 12},
         {u"3 maja"_qs, true, 0, 5, 3},
         {u"2001-05-03 00:00:00"_qs, true, 2001, 5, 3},
