@@ -202,12 +202,12 @@ int pdf(QStringList args)
                          platform::fromCp1250(key).toUtf8().constData());
         return true;
     };
-    const int sent = iFunDrukujKlase(device, state, job);
+    const WynikWydrukuKlasy result = drukujKlase(device, state, job);
     if (terminal)
         std::fputs("\n", stderr);
-    if (sent < 0)
+    if (!result.complete)
         return kFailed;
-    err(QStringLiteral("Zapisano %1: uczniów %2").arg(output).arg(sent));
+    err(QStringLiteral("Zapisano %1: uczniów %2").arg(output).arg(result.sent));
     return kClean;
 }
 

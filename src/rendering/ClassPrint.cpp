@@ -8,6 +8,7 @@
 #include "rendering/PageRenderer.h"
 #include "rendering/PrintJob.h"
 #include "rendering/RenderState.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -41,42 +42,72 @@ bool bFunKluczeWKolejnosciListy(const QString& file, QList<QByteArray>& keys)
     return true;
 }
 
-int iFunDrukujKlase(UrzadzenieWydruku& device, RenderState& state, const WydrukKlasy& job)
+namespace {
+
+// One job: for every student the given pages (1, 2 or both). Returns false when it was
+// cancelled or failed; done counts the students put into the job.
+bool oneJob(UrzadzenieWydruku& device, RenderState& state, const WydrukKlasy& job, std::initializer_list<int> sides,
+            int progressBase, bool& cancelled)
 {
     const DocumentSchema& schema = DocumentTable::schema(job.entry);
     const QString form = QString::fromLatin1(schema.formName);
-    device.vFunUstawDrukarke(true);
     WydrukStron pages(device, job.mm);
     if (!pages.begin()) {
         vFunZglosBladWydruku(device, QStringLiteral("Nie można rozpocząć wydruku na:"));
-        return -1;
+        return false;
     }
-    const bool printing = state.PrintingMode;
-    state.PrintingMode = true;
     int done = 0;
     for (const QByteArray& key : job.keys) {
-        if (job.progress && !job.progress(done, key)) {
+        if (job.progress && !job.progress(progressBase + done, key)) {
             pages.abort();
-            state.PrintingMode = printing;
-            return -1;
+            cancelled = true;
+            return false;
         }
         // One record in memory at a time, read afresh for every student.
         CurrentRecord record;
-        if (!readRecord(job.file, key, record))
-            continue;
-        vFunRysujSwiadectwo(form, record.document(job.entry), state, true, nullptr);
-        if (!pages.page(state.Page1Picture, 1) || (schema.pageCount == 2 && !pages.page(state.Page2Picture, 2))) {
-            pages.abort();
-            state.PrintingMode = printing;
-            vFunZglosBladWydruku(device, QStringLiteral("Nie można dodać strony do wydruku. Wydruk został przerwany:"));
-            return -1;
+        if (readRecord(job.file, key, record))
+            vFunRysujSwiadectwo(form, record.document(job.entry), state, true, nullptr);
+        for (int side : sides) {
+            if (!pages.page(side == 2 ? state.Page2Picture : state.Page1Picture, side)) {
+                pages.abort();
+                vFunZglosBladWydruku(device,
+                                     QStringLiteral("Nie można dodać strony do wydruku. Wydruk został przerwany:"));
+                return false;
+            }
         }
         ++done;
     }
-    state.PrintingMode = printing;
     if (!pages.end()) {
         vFunZglosBladWydruku(device, QStringLiteral("Nie można przekazać wydruku do:"));
-        return -1;
+        return false;
     }
-    return done;
+    return true;
+}
+
+} // namespace
+
+WynikWydrukuKlasy drukujKlase(UrzadzenieWydruku& device, RenderState& state, const WydrukKlasy& job)
+{
+    WynikWydrukuKlasy result;
+    const bool twoPages = DocumentTable::schema(job.entry).pageCount == 2;
+    device.vFunUstawDrukarke(job.duplex);
+    const bool printing = state.PrintingMode;
+    state.PrintingMode = true;
+    const int count = int(job.keys.size());
+    if (!twoPages || job.duplex || device.isFile()) {
+        if (oneJob(device, state, job, twoPages ? std::initializer_list<int>{1, 2} : std::initializer_list<int>{1}, 0,
+                   result.cancelled))
+            result.sent = count;
+    } else if (oneJob(device, state, job, {1}, 0, result.cancelled)) {
+        platform::messages().show(
+            QStringLiteral("Gdy zakończy się drukowanie przednich stron, proszę odwrócić cały stos kartek\n"
+                           "i włożyć go z powrotem do podajnika tak, aby pierwsza wydrukowana kartka\n"
+                           "została pobrana jako pierwsza, a następnie nacisnąć OK"),
+            QStringLiteral("Alert"), platform::Icon::Warning, platform::Buttons::Ok);
+        if (oneJob(device, state, job, {2}, count, result.cancelled))
+            result.sent = count;
+    }
+    state.PrintingMode = printing;
+    result.complete = result.sent == count;
+    return result;
 }

@@ -18,12 +18,20 @@ struct WydrukKlasy {
     QList<QByteArray> keys; // the students, in the order to print
     int entry = 0;          // the document-table entry
     std::array<int, 8> mm{};
+    // A two-page document on a printer without duplex: all fronts as one job, the turn-over
+    // prompt, then all backs in the same order as a second job.
+    bool duplex = true;
     // Called before each student (how many done so far, the key); false cancels the job.
     std::function<bool(int, const QByteArray&)> progress;
 };
-// The number of students handed over, or -1 when the job failed or was cancelled (reported,
-// nothing handed over then).
-int iFunDrukujKlase(UrzadzenieWydruku& device, RenderState& state, const WydrukKlasy& job);
+struct WynikWydrukuKlasy {
+    int sent = 0;          // students whose every page was handed over
+    bool complete = false; // every chosen student was handed over
+    bool cancelled = false;
+};
+// Failures are reported; a cancelled or failed job is aborted, so only what was handed
+// over before (the fronts' job) counts.
+WynikWydrukuKlasy drukujKlase(UrzadzenieWydruku& device, RenderState& state, const WydrukKlasy& job);
 
 // Every student key of a certificate file in the tree's order; false when it cannot be read.
 bool bFunKluczeWKolejnosciListy(const QString& file, QList<QByteArray>& keys);

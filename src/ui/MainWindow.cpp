@@ -16,6 +16,11 @@
 #include "ui/SchoolTemplateDialog.h"
 #include "ui/ImportDialog.h"
 #include "ui/PrintDialog.h"
+#include "ui/ClassPrintDialog.h"
+#include "rendering/ClassPrint.h"
+#include "platform/TextCodec.h"
+#include "rendering/PrintJob.h"
+#include <QProgressDialog>
 
 #include <QAction>
 #include <QApplication>
@@ -99,6 +104,7 @@ void MainWindow::buildMenus()
     addCommand(swiadectwa, "Edytuj wybrane świadectwo / dokument", "Edytujwybranewiadectwo1",
                &MainWindow::EdytujSwiadectwoToolButtonClick);
     addCommand(swiadectwa, "Drukuj wybrane świadectwo", "Drukujwybranewiadectwo1", &MainWindow::DrukujToolButtonClick);
+    addCommand(swiadectwa, "Drukuj dla całej klasy...", "DrukujDlaCalejKlasy1", &MainWindow::DrukujDlaCalejKlasyClick);
 
     QMenu* ustawienia = bar->addMenu("Ustawienia");
     ustawienia->setObjectName("Ustawienia1");
@@ -222,6 +228,8 @@ void MainWindow::buildCentralArea()
     m_treePopup->addSeparator();
     m_popupPrint =
         addCommand(m_treePopup, "Drukuj wybrane świadectwo", "DrukujWybraneSwiadectwo1", &MainWindow::DrukujToolButtonClick);
+    m_popupPrintClass = addCommand(m_treePopup, "Drukuj dla całej klasy...", "DrukujDlaCalejKlasy2",
+                                   &MainWindow::DrukujDlaCalejKlasyClick);
     connect(m_tree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_treePopup->popup(m_tree->viewport()->mapToGlobal(pos)); });
 
@@ -366,6 +374,7 @@ void MainWindow::vFunUstawMenuPodreczne()
     m_popupDeleteStudent->setEnabled(menu.deleteStudent);
     m_popupEditDocument->setEnabled(menu.editDocument);
     m_popupPrint->setEnabled(menu.printDocument);
+    m_popupPrintClass->setEnabled(menu.printDocument);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -569,4 +578,51 @@ void MainWindow::ImportujUczniowZPliku1Click()
         m_statusBar->addPermanentWidget(label);
     }
     label->setText(QString("Zaimportowano uczniów: %1, pominięto: %2").arg(added).arg(skipped));
+}
+
+void MainWindow::DrukujDlaCalejKlasyClick()
+{
+    const int entry = DocumentTable::indexOfTreeTitle(strFunWybraneSwiadectwo());
+    if (entry < 0) {
+        platform::messages().warning("Zaznacz świadectwo które chciesz wydrukować", "Brak wyboru");
+        return;
+    }
+    QStringList texts;
+    for (int row = 0; row < m_students.count(); ++row)
+        texts << m_students.displayText(row);
+    TFWyborUczniow choice(m_students.keys(), texts, this);
+    if (choice.exec() != QDialog::Accepted)
+        return;
+    const QList<QByteArray> keys = choice.chosen();
+    const DocumentSchema& schema = DocumentTable::schema(entry);
+    m_printDialog->setDocument(QString::fromLatin1(schema.formName), schema.pageCount);
+    m_printDialog->setClassJob([&](UrzadzenieWydruku& device, const std::array<int, 8>& mm, bool duplex) {
+        const bool twoPasses = schema.pageCount == 2 && !duplex && !device.isFile();
+        QProgressDialog progress(QString(), "Anuluj", 0, int(keys.size()) * (twoPasses ? 2 : 1), this);
+        progress.setWindowTitle("Drukowanie dla całej klasy");
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        WydrukKlasy job;
+        job.file = strFunSciezkaKopiiRoboczej();
+        job.keys = keys;
+        job.entry = entry;
+        job.mm = mm;
+        job.duplex = duplex;
+        job.progress = [&](int done, const QByteArray& key) {
+            progress.setValue(done);
+            progress.setLabelText("Uczeń: " + platform::fromCp1250(key));
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        };
+        const WynikWydrukuKlasy result = drukujKlase(device, m_render, job);
+        progress.close();
+        if (result.cancelled)
+            platform::messages().information(
+                QString("Drukowanie przerwano. Wysłano do wydruku uczniów: %1 z %2.").arg(result.sent).arg(keys.size()),
+                "Drukowanie dla całej klasy");
+        return result.complete;
+    });
+    m_printDialog->exec();
+    m_printDialog->setClassJob({});
+    m_render.PrintingMode = false;
 }

@@ -95,6 +95,7 @@ public slots:
     void ImportujUczniowZPliku1Click();
     void EdytujSwiadectwoToolButtonClick();
     void DrukujToolButtonClick();
+    void DrukujDlaCalejKlasyClick();
     void Formatowaniewiadectwapodstawowe1Click();
     void Ustawieniaczcionki1Click();
     void Oprogramie1Click();
@@ -148,6 +149,7 @@ private:
     QAction* m_popupDeleteStudent = nullptr;
     QAction* m_popupEditDocument = nullptr;
     QAction* m_popupPrint = nullptr;
+    QAction* m_popupPrintClass = nullptr;
     QTabWidget* m_pageControl = nullptr;
     QWidget* m_tabSheet1 = nullptr;
     QWidget* m_tabSheet2 = nullptr;

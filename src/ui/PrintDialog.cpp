@@ -351,6 +351,12 @@ bool TFDrukuj::printPictures(const QPicture& page1, const QPicture& page2, bool*
     document.duplex = m_duplex->isChecked();
     document.presetName = m_marginesy->currentText();
     document.values = values();
+    auto run = [&](UrzadzenieWydruku& device) {
+        if (!m_classJob)
+            return bFunDrukujDokument(device, document);
+        const std::optional<std::array<int, 8>> mm = marginesyDoWydruku(document.presetName, document.values);
+        return mm && m_classJob(device, *mm, document.duplex);
+    };
     if (pdfChosen()) {
         platform::FileDialogOptions options;
         options.caption = QStringLiteral("Zapisz wydruk jako plik PDF");
@@ -362,10 +368,10 @@ bool TFDrukuj::printPictures(const QPicture& page1, const QPicture& page2, bool*
             return false;
         }
         PdfWydruk pdf(path);
-        return bFunDrukujDokument(pdf, document);
+        return run(pdf);
     }
     DrukarkaQt printer(m_printer);
-    return bFunDrukujDokument(printer, document);
+    return run(printer);
 }
 
 void TFDrukuj::DrukujButtonClick()

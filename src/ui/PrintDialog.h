@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -14,6 +15,7 @@ class QPicture;
 class QPushButton;
 class QToolButton;
 struct RenderState;
+class UrzadzenieWydruku;
 
 // The print dialog "Drukowanie": printer, duplex, the margin presets and their step
 // buttons, and "Drukuj", which prints the page pictures of the last composition for paper.
@@ -42,6 +44,11 @@ public:
     QPrinter& printer() { return m_printer; }
     // True when the last "Drukuj" handed every page over.
     bool printed() const { return m_printed; }
+
+    // A job that prints something else than the page pictures (a whole class): given the
+    // device, the preset's values and the duplex box; true when everything was handed over.
+    using ZadanieWydruku = std::function<bool(UrzadzenieWydruku&, const std::array<int, 8>&, bool)>;
+    void setClassJob(ZadanieWydruku job) { m_classJob = std::move(job); }
 
     // The pictures the print job prints (by default the render state's page pictures).
     void setPictures(const QPicture* page1, const QPicture* page2);
@@ -81,6 +88,7 @@ private:
     const QPicture* m_page2 = nullptr;
     QPrinter m_printer;
     bool m_printed = false;
+    ZadanieWydruku m_classJob;
     QComboBox* m_drukarki = nullptr;
     QCheckBox* m_duplex = nullptr;
     QComboBox* m_marginesy = nullptr;

@@ -57,14 +57,15 @@ TEST(MainWindow, MenusToolbarAndTabsAreAsTabled)
               (QStringList{"Dodaj nowego ucznia", "Edytuj dane wybranego ucznia", "Usuń wybranego ucznia", "—",
                            "Importuj uczniów z pliku..."}));
     EXPECT_EQ(menus["Świadectwa"],
-              (QStringList{"Edytuj wybrane świadectwo / dokument", "Drukuj wybrane świadectwo"}));
+              (QStringList{"Edytuj wybrane świadectwo / dokument", "Drukuj wybrane świadectwo",
+                           "Drukuj dla całej klasy..."}));
     EXPECT_EQ(menus["Ustawienia"], (QStringList{"Formatowanie podstawowe ( tylko zmienne )",
                                                 "Formatowanie zaawansowane ( wszystkie obiekty )"}));
     EXPECT_EQ(menus["Pomoc"], (QStringList{"O programie", "Sprawdź czy jest nowa wersja", "—", "Instrukcja obsługi",
                                            "—", "Wyślij wiadomość", "—", "Logi programu"}));
     EXPECT_EQ(entries(w.treePopupMenu()),
               (QStringList{"Dodaj ucznia", "Edytuj dane ucznia", "Usuń dane ucznia", "—", "Edytuj wybrane świadectwo",
-                           "—", "Drukuj wybrane świadectwo"}));
+                           "—", "Drukuj wybrane świadectwo", "Drukuj dla całej klasy..."}));
 
     const QList<QPair<QString, QString>> buttons = {
         {"NowyPlikToolButton", "Nowy plik świadectw"},

@@ -1,0 +1,67 @@
+#include "PdfWords.h"
+#include "TestEnvironment.h"
+
+#include "editors/DocumentSchema.h"
+#include "platform/TextCodec.h"
+#include "program/DataFolder.h"
+#include "rendering/ClassPrint.h"
+#include "rendering/PrintJob.h"
+#include "rendering/RenderState.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace testenv;
+
+namespace {
+
+struct ClassPrint : ::testing::Test {
+    RenderState state;
+    WydrukKlasy job;
+    QList<QByteArray> all;
+    void SetUp() override
+    {
+        installShippedData();
+        provisionDataFolder();
+        job.file = QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr");
+        ASSERT_TRUE(bFunKluczeWKolejnosciListy(job.file, all));
+        ASSERT_GE(all.size(), 5);
+        job.entry = DocumentTable::Koniec;
+        job.mm = {12, 190, 8, 280, 3, 207, -2, 300};
+    }
+    static QString surname(const QByteArray& key) { return platform::fromCp1250(key).section(' ', 0, 0); }
+};
+
+} // namespace
+
+TEST_F(ClassPrint, ChosenStudentsFrontAndBackInTreeOrderInOneFile)
+{
+    job.keys = {all[0], all[2], all[4]};
+    PdfWydruk pdf(root() + "/klasa.pdf");
+    const WynikWydrukuKlasy result = drukujKlase(pdf, state, job);
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.sent, 3);
+    const PdfText text = readPdfText(root() + "/klasa.pdf");
+    EXPECT_EQ(text.pages, 6);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(text.on(2 * i + 1, surname(job.keys[i])).isEmpty()) << i;
+    EXPECT_FALSE(state.PrintingMode);
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
+
+TEST_F(ClassPrint, CancellingHalfwayHandsNothingOver)
+{
+    job.keys = all;
+    int asked = 0;
+    job.progress = [&](int done, const QByteArray&) {
+        ++asked;
+        return done < 2;
+    };
+    PdfWydruk pdf(root() + "/klasa.pdf");
+    const WynikWydrukuKlasy result = drukujKlase(pdf, state, job);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.complete);
+    EXPECT_EQ(result.sent, 0);
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(QFile::exists(root() + "/klasa.pdf"));
+}
