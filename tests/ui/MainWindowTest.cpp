@@ -285,7 +285,7 @@ TEST(MainWindow, TreeShowsSortedStudentsWithTwelveEntriesAndPopupFollowsSelectio
                 out << a->isEnabled();
         return out;
     };
-    EXPECT_EQ(enabled(), (QList<bool>{true, false, false, false, false}));
+    EXPECT_EQ(enabled(), (QList<bool>{true, false, false, false, false, false}));
 
     writeWorkingCopy({{"Żak", "Ewa"}, {"Łukasik", "Jan"}, {"Zalewski", "Piotr"}, {"Lis", "Anna"}});
     ASSERT_TRUE(w.students().bFunWczytajListeUczniow());
@@ -301,7 +301,7 @@ TEST(MainWindow, TreeShowsSortedStudentsWithTwelveEntriesAndPopupFollowsSelectio
     click(w, entry(w, 1, 0));
     EXPECT_EQ(w.strFunWybranyUczen(), "Łukasik Jan");
     EXPECT_EQ(w.strFunWybraneSwiadectwo(), "MEN-I/33/2 ukończenie szkoły");
-    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, true, true}));
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, true, true, true}));
     EXPECT_EQ(w.currentRecord().student.StudentKey, platform::toCp1250("Łukasik Jan"));
 
     QTreeWidgetItem* blank = nullptr;
@@ -310,10 +310,10 @@ TEST(MainWindow, TreeShowsSortedStudentsWithTwelveEntriesAndPopupFollowsSelectio
             blank = entry(w, 1, i);
     ASSERT_TRUE(blank);
     click(w, blank);
-    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, false}));
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, false, false}));
     click(w, entry(w, 1));
     EXPECT_EQ(w.strFunWybraneSwiadectwo(), "");
-    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, false}));
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false, false, false}));
 }
 
 TEST(MainWindow, ClickingADocumentDrawsItsPreviewAndSecondTabOnlyForTheCertificate)
