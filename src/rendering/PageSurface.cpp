@@ -2,11 +2,14 @@
 #include "rendering/RenderState.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QPicture>
+#include <QRawFont>
 #include <QSvgRenderer>
+#include <QtEndian>
 #include <QtMath>
 
 #include <cmath>
@@ -51,6 +54,44 @@ private:
     QPainter& m_painter;
     bool m_switchOff;
 };
+// Ascent and descent in whole units, each rounded up, as the platform the layouts were made
+// on measures a font: from the font's own Windows ascent and descent, scaled to the pixel
+// size. Qt's metrics round to the nearest unit instead (17 units of cell for Times New
+// Roman at 12 points, where the layouts count 19); a font without those values falls back
+// to Qt's exact metrics, rounded up as well.
+struct Cell {
+    int ascent = 0;
+    int descent = 0;
+};
+
+Cell roundedUpCell(const QFont& font)
+{
+    static QHash<QString, Cell> cache; // the layouts use a handful of fonts
+    const QString key = font.key();
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    Cell cell;
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+    const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
+    const qint64 pixels = font.pixelSize();
+    const qint64 em = head.size() >= 20 ? qFromBigEndian<quint16>(head.constData() + 18) : 0;
+    if (em > 0 && os2.size() >= 78) {
+        const qint64 ascent = qFromBigEndian<quint16>(os2.constData() + 74);
+        const qint64 descent = qFromBigEndian<quint16>(os2.constData() + 76);
+        cell = {int((ascent * pixels + em - 1) / em), int((descent * pixels + em - 1) / em)};
+    }
+    if (cell.ascent + cell.descent <= 0) {
+        // Qt's values are in 64ths of a unit: a whole number stays whole.
+        const QFontMetricsF m(font);
+        cell = {int(std::ceil(m.ascent() - 1.0 / 128)), int(std::ceil(m.descent() - 1.0 / 128))};
+    }
+    if (cache.size() > 256)
+        cache.clear();
+    cache.insert(key, cell);
+    return cell;
+}
+
 } // namespace
 
 int iFunPikseleCzcionki(int points)
@@ -101,6 +142,7 @@ const QFont& PageSurface::font() const
         f.setKerning(false);
         m_font = f;
         m_metrics.reset();
+        m_ascent = -1;
     }
     return *m_font;
 }
@@ -112,6 +154,25 @@ const QFontMetrics& PageSurface::metrics() const
         m_metrics.emplace(f);
     return *m_metrics;
 }
+
+int PageSurface::ascent() const
+{
+    const QFont& f = font();
+    if (m_ascent < 0) {
+        const Cell cell = roundedUpCell(f);
+        m_ascent = cell.ascent;
+        m_descent = cell.descent;
+    }
+    return m_ascent;
+}
+
+int PageSurface::descent() const
+{
+    ascent();
+    return m_descent;
+}
+
+qreal PageSurface::textWidth(const QString& text) const { return QFontMetricsF(font()).horizontalAdvance(text); }
 
 PainterSurface::PainterSurface(QPainter& painter)
     : m_painter(painter), m_toPicture(painter.device() && painter.device()->devType() == QInternal::Picture)
@@ -136,9 +197,9 @@ void PainterSurface::applyFont()
 }
 
 // A QPicture keeps a text's baseline and on replay turns it back into a top edge with
-// the whole-unit ascent, then lays the text out again with the exact ascent: the text
-// would land lower by the difference. Recording it that much higher cancels it.
-qreal PainterSurface::textShift() const
+// the whole-unit ascent Qt rounds to, then lays the text out again with the exact ascent:
+// the text would land lower by the difference. Recording it that much higher cancels it.
+qreal PainterSurface::pictureShift() const
 {
     if (!m_toPicture)
         return 0;
@@ -153,27 +214,40 @@ void PainterSurface::drawText(const Box& box, int flags, const QString& text)
         return;
     applyFont();
     applyPen();
-    if (!m_toPicture) {
-        m_painter.drawText(r, flags, text);
-        return;
-    }
-    // Into a picture the clip is always our own: Qt's would end with a restore (see BoxClip),
-    // and it would follow the shifted box rather than the box itself.
-    const qreal shift = textShift();
+    // Line by line, one cell apart, each line's baseline `ascent` below the top of its cell:
+    // Qt would space the lines by its own line height and put the baseline at the exact
+    // ascent below the top of the rectangle.
+    const QStringList lines =
+        (flags & Qt::TextSingleLine) ? QStringList{QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))}
+                                     : text.split(QLatin1Char('\n'));
+    const int cell = cellHeight();
+    qreal top = r.top();
+    if (flags & Qt::AlignVCenter)
+        top = box.y1 + (qint64(box.y2) - box.y1 - qint64(cell) * lines.size()) / 2;
+    const qreal down = ascent() - QFontMetricsF(font()).ascent() - pictureShift();
+    // Trailing spaces count, as they do in the layouts' measure of a right-aligned text.
+    const int lineFlags = (flags & ~(Qt::AlignVertical_Mask | Qt::TextDontClip)) | Qt::AlignTop | Qt::TextSingleLine
+                          | Qt::TextDontClip | Qt::TextIncludeTrailingSpaces;
+    // The clip is always our own: Qt's would end with a restore (see BoxClip).
     std::optional<BoxClip> boxClip;
     if (clip)
         boxClip.emplace(m_painter, r, m_toPicture);
-    m_painter.drawText(r.translated(0, -shift), flags | Qt::TextDontClip, text);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const qreal lineTop = top + qreal(k) * cell;
+        if (clip && lineTop >= r.bottom())
+            break; // nothing of it shows
+        if (!lines[k].isEmpty())
+            m_painter.drawText(QRectF(r.left(), lineTop + down, r.width(), cell), lineFlags, lines[k]);
+    }
 }
 
-void PainterSurface::drawTextAt(QPoint topLeft, const QString& text)
+void PainterSurface::drawTextAt(QPointF topLeft, const QString& text)
 {
     if (text.isEmpty())
         return;
     applyFont();
     applyPen();
-    const qreal baseline = topLeft.y() + QFontMetricsF(font()).ascent() - textShift();
-    m_painter.drawText(QPointF(topLeft.x(), baseline), text);
+    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + ascent() - pictureShift()), text);
 }
 
 void PainterSurface::drawStroke(QPoint from, QPoint to)

@@ -51,6 +51,14 @@ public:
     // The current font, sized in page units.
     const QFont& font() const;
     const QFontMetrics& metrics() const;
+    // The font's cell in whole page units as the layouts were measured: the font's ascent
+    // and descent each rounded up, the cell their sum. A line of text has the top of its
+    // cell where it is drawn and its baseline `ascent` units lower.
+    int ascent() const;
+    int descent() const;
+    int cellHeight() const { return ascent() + descent(); }
+    // The advance of a text in the current font, in page units (not rounded).
+    qreal textWidth(const QString& text) const;
 
     void setPenColor(const QColor& color) { m_penColor = color; }
     const QColor& penColor() const { return m_penColor; }
@@ -58,10 +66,12 @@ public:
     int penWidth() const { return m_penWidth; }
 
     // Text laid out in the box by Qt alignment flags (and Qt::TextShowMnemonic,
-    // Qt::TextSingleLine); clipped to the box unless Qt::TextDontClip is given.
+    // Qt::TextSingleLine); clipped to the box unless Qt::TextDontClip is given. The first
+    // line's cell starts at the top of the box (or is centred in it with Qt::AlignVCenter),
+    // each further line one cell lower.
     virtual void drawText(const Box& box, int flags, const QString& text) = 0;
     // Text as it stands, the top-left corner of its cell at the point, not clipped.
-    virtual void drawTextAt(QPoint topLeft, const QString& text) = 0;
+    virtual void drawTextAt(QPointF topLeft, const QString& text) = 0;
     // A stroke with the current pen; the end point itself is not covered.
     virtual void drawStroke(QPoint from, QPoint to) = 0;
     // The outline of the box with the current pen.
@@ -82,6 +92,8 @@ private:
     int m_penWidth = 1;
     mutable std::optional<QFont> m_font;
     mutable std::optional<QFontMetrics> m_metrics;
+    mutable int m_ascent = -1;
+    mutable int m_descent = -1;
 };
 
 // Draws with a QPainter whose coordinates are page units (a page picture, or an image
@@ -91,7 +103,7 @@ public:
     explicit PainterSurface(QPainter& painter);
 
     void drawText(const Box& box, int flags, const QString& text) override;
-    void drawTextAt(QPoint topLeft, const QString& text) override;
+    void drawTextAt(QPointF topLeft, const QString& text) override;
     void drawStroke(QPoint from, QPoint to) override;
     void drawOutline(const Box& box) override;
     void drawImage(const Box& box, const QImage& image) override;
@@ -100,7 +112,7 @@ public:
 private:
     void applyPen();
     void applyFont();
-    qreal textShift() const;
+    qreal pictureShift() const;
 
     QPainter& m_painter;
     bool m_toPicture;

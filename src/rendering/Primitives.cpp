@@ -6,6 +6,7 @@
 #include "rendering/RenderState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -26,7 +27,7 @@ qint32 to32(qint64 v)
 
 Box boxOf(const TRekordKalibracji& r) { return {near(r.X1), near(r.Y1), near(r.X2), near(r.Y2)}; }
 
-bool reachable(qint64 x) { return x >= -kReach && x <= kReach; }
+bool reachable(qreal x) { return x >= -kReach && x <= kReach; }
 
 } // namespace
 
@@ -65,8 +66,7 @@ void Primitives::vFunRysujTekst(const QString& text, PageSurface& surface)
         surface.setPointSize(r.RozmiarCzcionki);
         surface.setFace(platform::fromCp1250(r.NazwaCzcionki));
         // A line stands on the bottom of its box: the top follows from the font's cell.
-        const QFontMetrics& fm = surface.metrics();
-        r.Y1 = to32(qint64(r.Y2) - (fm.ascent() + fm.descent()) - r.RozmiarCzcionki / 4);
+        r.Y1 = to32(qint64(r.Y2) - surface.cellHeight() - r.RozmiarCzcionki / 4);
         const Box box = boxOf(r);
         switch (r.Wyrownanie) {
         case 0:
@@ -106,32 +106,33 @@ void Primitives::vFunRysujTekst(const QString& text, PageSurface& surface)
 void Primitives::vFunTekstJustowany(PageSurface& surface, const Box& box, const QString& text)
 {
     const qsizetype spaces = text.count(QLatin1Char(' '));
-    const QPoint topLeft(box.x1, box.y1);
     if (spaces < 5) {
-        surface.drawTextAt(topLeft, text);
+        surface.drawTextAt(QPointF(box.x1, box.y1), text);
         return;
     }
-    const QFontMetrics& fm = surface.metrics();
+    // Widths as the words are drawn, not rounded: a word advanced by its rounded width
+    // would drift from where the spacing puts it by up to half a unit a word, and the last
+    // word would not end exactly at X2.
     QString words = text;
     words.remove(QLatin1Char(' '));
-    const qint64 gap = (qint64(box.x2) - box.x1 - fm.horizontalAdvance(words)) / spaces;
+    const qreal gap = std::trunc((qreal(box.x2) - box.x1 - surface.textWidth(words)) / qreal(spaces));
 
-    qint64 x = box.x1;
+    qreal x = box.x1;
     qsizetype from = 0;
     for (qsizetype i = 0; i < spaces; ++i) {
         const qsizetype space = text.indexOf(QLatin1Char(' '), from);
         const QString word = text.mid(from, space - from);
         from = space + 1;
         if (!word.isEmpty() && reachable(x))
-            surface.drawTextAt(QPoint(int(x), box.y1), word);
-        x += fm.horizontalAdvance(word);
+            surface.drawTextAt(QPointF(x, box.y1), word);
+        x += surface.textWidth(word);
         // Shows only as the underline or strike-out of one space.
         if (reachable(x))
-            surface.drawTextAt(QPoint(int(x), box.y1), QStringLiteral(" "));
+            surface.drawTextAt(QPointF(x, box.y1), QStringLiteral(" "));
         x += gap;
     }
     const QString last = text.mid(from);
-    surface.drawTextAt(QPoint(near(qint64(box.x2) - fm.horizontalAdvance(last)), box.y1), last);
+    surface.drawTextAt(QPointF(qBound(qreal(-kFar), box.x2 - surface.textWidth(last), qreal(kFar)), box.y1), last);
 }
 
 void Primitives::vFunRysujLinieZKropek(PageSurface& surface)

@@ -22,7 +22,7 @@ void RecordingSurface::drawText(const Box& box, int flags, const QString& text)
     op.text = text;
 }
 
-void RecordingSurface::drawTextAt(QPoint topLeft, const QString& text)
+void RecordingSurface::drawTextAt(QPointF topLeft, const QString& text)
 {
     DrawOp& op = add(DrawOp::TextAt);
     op.from = topLeft;
@@ -68,7 +68,7 @@ void RecordingSurface::replay(PageSurface& target) const
             target.drawTextAt(op.from, op.text);
             break;
         case DrawOp::Stroke:
-            target.drawStroke(op.from, op.to);
+            target.drawStroke(op.from.toPoint(), op.to.toPoint());
             break;
         case DrawOp::Outline:
             target.drawOutline(op.box);

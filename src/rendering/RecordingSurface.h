@@ -8,7 +8,7 @@ struct DrawOp {
     enum Kind { Text, TextAt, Stroke, Outline, Image, Svg };
     Kind kind = Text;
     Box box;          // Text, Outline, Image, Svg
-    QPoint from, to;  // TextAt (from = top-left of the cell), Stroke
+    QPointF from, to; // TextAt (from = top-left of the cell), Stroke
     QString text;     // Text, TextAt
     int flags = 0;    // Text
     QString face;
@@ -25,7 +25,7 @@ struct DrawOp {
 class RecordingSurface : public PageSurface {
 public:
     void drawText(const Box& box, int flags, const QString& text) override;
-    void drawTextAt(QPoint topLeft, const QString& text) override;
+    void drawTextAt(QPointF topLeft, const QString& text) override;
     void drawStroke(QPoint from, QPoint to) override;
     void drawOutline(const Box& box) override;
     void drawImage(const Box& box, const QImage& image) override;

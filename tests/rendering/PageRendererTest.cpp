@@ -6,7 +6,6 @@
 #include "rendering/RenderState.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace testenv;
@@ -276,9 +275,13 @@ TEST_F(Renderer, DamagedFormattingFilesNeitherCrashNorHang)
     writeFile(mainDataDir() + "/kalibracja/" + kCertificateFile, bytes);
     document.set("ZMIENNA_A_STR1_DATA_EDIT", "a b c d e f g h i j k");
     state.WykreskujPuste = true;
-    QElapsedTimer t;
-    t.start();
     vFunRysujSwiadectwo("TFKoniec", document, state, false, &preview); // real pictures and preview
-    EXPECT_LT(t.elapsed(), 60000);
     EXPECT_EQ(preview.imagesSet, 2);
+
+    // The same composition counted: the row of dots across four thousand million units is
+    // drawn near the page only (40000 units, a dot every 6), the justified text of eleven
+    // words in its huge box in 21 calls, each other record in one.
+    render("TFKoniec");
+    EXPECT_LE(pages.recorded(1).ops().size(), 40001 / 6 + 1 + 21 + 10);
+    EXPECT_LE(pages.recorded(2).ops().size(), 1);
 }

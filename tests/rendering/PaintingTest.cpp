@@ -1,3 +1,4 @@
+#include "PrintedPositions.h"
 #include "RenderingFakes.h"
 #include "TestEnvironment.h"
 
@@ -123,7 +124,7 @@ TEST(Painting, AComposedPageGoesToPdfAsTextWhereItsRecordsPutIt)
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdffonts").isEmpty())
         GTEST_SKIP() << "poppler-utils missing";
     // Arial at 12 points has an ascent half a unit from a whole number: a text recorded
-    // without care would land 0.1 mm low.
+    // without the page picture's correction would land 0.1 mm low.
     writeFile(mainDataDir() + "/kalibracja/kalibracja_telmora_koniec.set",
               cp1250Lines("<STALY_Lewy_STR1_DATA_LABEL>100,0,600,300,Times New Roman,12,0,1,0,0,0\n"
                           "<ZMIENNA_Prawy_STR1_DATA_EDIT>100,0,800,700,Arial,12,2,0,0,0,0\n"
@@ -138,51 +139,31 @@ TEST(Painting, AComposedPageGoesToPdfAsTextWhereItsRecordsPutIt)
     state.PrintingMode = true;
     vFunRysujSwiadectwo("TFKoniec", document, state, true, nullptr);
 
-    struct Expected {
-        QString word;
-        QString face;
-        int pixels;
-        bool bold;
-        int x;     // left edge, or right edge when right-aligned, or centre
-        int align; // 0 left, 1 centre, 2 right
-        int bottom;
-        int size;
+    // Where the words must land: the fonts' own metrics (PrintedPositions.h).
+    auto font = [](const char* face, int points, bool bold, bool italic = false) {
+        QFont f(face);
+        f.setPixelSize(iFunPikseleCzcionki(points));
+        f.setBold(bold);
+        f.setItalic(italic);
+        return f;
     };
-    const Expected expected[] = {
-        {"Lewy", "Times New Roman", 16, true, 100, 0, 300, 12},
-        {"Prawy", "Arial", 16, false, 800, 2, 700, 12},
-        {"Środek", "Arial", 21, false, 400, 1, 1000, 16},
-    };
+    QList<printed::ExpectedWord> expected;
+    expected += printed::expectedWords(1, 100, 600, 300, font("Times New Roman", 12, true), 12, 0, "Lewy", "Lewy");
+    expected += printed::expectedWords(1, 100, 800, 700, font("Arial", 12, false), 12, 2, "Prawy", "Prawy");
+    expected += printed::expectedWords(1, 200, 600, 1000, font("Arial", 16, false, true), 16, 1, "Środek", "Środek");
+    expected += printed::expectedWords(2, 50, 400, 1200, font("Times New Roman", 10, false), 10, 0, "Drugi", "Drugi");
 
     for (int dpi : {300, 1200}) {
         const QString pdf = root() + QString("/page%1.pdf").arg(dpi);
         // The page rectangle of a margin preset: left 10, right 200, top 5, bottom 290 mm.
         auto units = [dpi](int mm) { return std::floor(mm * 10.0 / 254.0 * dpi); };
         const QRectF target(QPointF(units(10), units(5)), QPointF(units(200), units(290)));
-        {
-            QPdfWriter writer(pdf);
-            writer.setResolution(dpi);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            QPainter painter(&writer);
-            drawPageInto(painter, state.Page1Picture, target);
-            writer.newPage();
-            drawPageInto(painter, state.Page2Picture, target);
-        }
+        printed::writePdf(pdf, {&state.Page1Picture, &state.Page2Picture}, dpi, target);
         const QList<Word> words = wordsOf(pdf);
-        const double toPoints = 72.0 / dpi;
-        const double sx = target.width() / 885 * toPoints, sy = target.height() / 1314 * toPoints;
-        const double tolerance = 0.1 / 25.4 * 72; // 0.1 mm in points
-        for (const Expected& e : expected) {
-            const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == e.word; });
-            ASSERT_NE(it, words.end()) << qPrintable(e.word);
-            QFont font(e.face);
-            font.setPixelSize(e.pixels);
-            font.setBold(e.bold);
-            const int top = e.bottom - (QFontMetrics(font).ascent() + QFontMetrics(font).descent()) - e.size / 4;
-            const double x = e.align == 0 ? it->xMin : e.align == 2 ? it->xMax : (it->xMin + it->xMax) / 2;
-            EXPECT_NEAR(x, target.left() * toPoints + e.x * sx, tolerance) << qPrintable(e.word) << " " << dpi;
-            EXPECT_NEAR(it->yMin, target.top() * toPoints + top * sy, tolerance) << qPrintable(e.word) << " " << dpi;
+        for (const printed::Landing& l : printed::land(expected, printed::printedWords(pdf), dpi, target)) {
+            ASSERT_TRUE(l.found) << qPrintable(l.expected.text) << " " << dpi;
+            EXPECT_NEAR(l.dx, 0, 0.1) << qPrintable(l.expected.text) << " " << dpi;
+            EXPECT_NEAR(l.dy, 0, 0.1) << qPrintable(l.expected.text) << " " << dpi;
         }
         ASSERT_EQ(words.size(), 4);
         EXPECT_EQ(words.last().text, "Drugi"); // on the second page
@@ -195,6 +176,50 @@ TEST(Painting, AComposedPageGoesToPdfAsTextWhereItsRecordsPutIt)
         EXPECT_TRUE(list.contains("LiberationSans ")) << qPrintable(list);
         EXPECT_TRUE(list.contains(QRegularExpression("LiberationSerif\\s"))) << qPrintable(list);
         EXPECT_FALSE(list.contains("Type 3")) << qPrintable(list);
+    }
+}
+
+TEST(Painting, ThePreviewDrawsTextWhereThePrintedPagePutsIt)
+{
+    // The preview draws the recorded calls straight onto its image; paper gets the page
+    // picture replayed. Both must put each text in the same place: ink compared box by box.
+    writeFile(mainDataDir() + "/kalibracja/kalibracja_telmora_arkusz_str2.set",
+              cp1250Lines("<ZMIENNA_A_DATA_EDIT>40,0,840,100,Times New Roman,7,0,0,0,0,0\n"
+                          "<ZMIENNA_B_DATA_EDIT>40,0,840,200,Times New Roman,8,1,1,0,0,0\n"
+                          "<ZMIENNA_C_DATA_EDIT>40,0,840,300,Arial,11,2,0,0,0,0\n"
+                          "<ZMIENNA_D_DATA_EDIT>40,0,840,400,Times New Roman,12,3,0,0,0,0\n"
+                          "<ZMIENNA_E_DATA_EDIT>40,0,840,500,Arial,12,0,0,1,0,0\n"
+                          "<ZMIENNA_F_DATA_EDIT>40,0,840,600,Times New Roman,20,1,1,0,0,0\n"));
+    FakeDocument document;
+    const QString sentence = "Zażółć gęślą jaźń, Wąwóz Ślęży i Łódź";
+    for (const char* name : {"ZMIENNA_A_DATA_EDIT", "ZMIENNA_B_DATA_EDIT", "ZMIENNA_C_DATA_EDIT",
+                             "ZMIENNA_D_DATA_EDIT", "ZMIENNA_E_DATA_EDIT", "ZMIENNA_F_DATA_EDIT"})
+        document.set(name, sentence);
+    RenderState state;
+    state.PrintingMode = true;
+    vFunRysujSwiadectwo("TFArkuszStr2", document, state, true, nullptr);
+    RecordingPages calls;
+    vFunRysujSwiadectwo("TFArkuszStr2", document, state, true, nullptr, &calls);
+
+    // Four times the page's size: a unit is four pixels.
+    const QRectF target(0, 0, 4 * 885, 4 * 1314);
+    QImage printed = blank(4 * 885, 4 * 1314), preview = blank(4 * 885, 4 * 1314);
+    {
+        QPainter painter(&printed);
+        drawPageInto(painter, state.Page1Picture, target);
+    }
+    {
+        QPainter painter(&preview);
+        calls.drawPage(1, painter, target);
+    }
+    for (int bottom = 100; bottom <= 600; bottom += 100) {
+        const QRect band(0, 4 * (bottom - 60), 4 * 885, 4 * 60);
+        const QRect a = inked(printed.copy(band)), b = inked(preview.copy(band));
+        ASSERT_FALSE(a.isEmpty()) << bottom;
+        EXPECT_LE(std::abs(a.left() - b.left()), 1) << bottom;
+        EXPECT_LE(std::abs(a.right() - b.right()), 1) << bottom;
+        EXPECT_LE(std::abs(a.top() - b.top()), 1) << bottom;
+        EXPECT_LE(std::abs(a.bottom() - b.bottom()), 1) << bottom;
     }
 }
 

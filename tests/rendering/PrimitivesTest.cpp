@@ -6,7 +6,6 @@
 #include "rendering/RenderState.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPicture>
@@ -36,12 +35,6 @@ using TextPrimitive = Fixture;
 using Graphics = Fixture;
 using Selection = Fixture;
 
-int cellHeight(const QFont& f)
-{
-    QFontMetrics fm(f);
-    return fm.ascent() + fm.descent();
-}
-
 } // namespace
 
 TEST_F(TextPrimitive, StandsOnTheBottomOfItsBoxWhateverTheTopInTheFile)
@@ -49,9 +42,12 @@ TEST_F(TextPrimitive, StandsOnTheBottomOfItsBoxWhateverTheTopInTheFile)
     struct Case {
         int size;
         int pixels;
+        int cell;  // ascent and descent each rounded up
         int below; // units beyond the cell height: size div 4
     };
-    for (const Case c : {Case{12, 16, 3}, Case{10, 13, 2}, Case{11, 15, 2}, Case{3, 4, 0}}) {
+    // Times New Roman (Liberation Serif): ascent 1825 and descent 443 of 2048 units a pixel.
+    for (const Case c : {Case{12, 16, 19, 3}, Case{10, 13, 15, 2}, Case{11, 15, 18, 2}, Case{8, 11, 13, 2},
+                         Case{7, 9, 11, 1}, Case{20, 27, 31, 5}, Case{3, 4, 5, 0}}) {
         surface.clear();
         text("<T>100,7,400,500,Times New Roman," + QByteArray::number(c.size) + ",0,1,1,0,0", "Tekst");
         ASSERT_EQ(surface.ops().size(), 1);
@@ -61,7 +57,7 @@ TEST_F(TextPrimitive, StandsOnTheBottomOfItsBoxWhateverTheTopInTheFile)
         EXPECT_TRUE(op.font.bold());
         EXPECT_TRUE(op.font.italic());
         EXPECT_FALSE(op.font.underline());
-        const int top = 500 - cellHeight(op.font) - c.below;
+        const int top = 500 - c.cell - c.below;
         EXPECT_EQ(op.box, (Box{100, top, 400, 500})) << c.size;
         EXPECT_EQ(state.RekordKalibracji.Y1, top);
     }
@@ -112,7 +108,7 @@ TEST_F(TextPrimitive, JustificationSpreadsWordsWithWholeGaps)
     text("<T>10,0,40,100,Arial,12,3,0,0,0,0", "a b c d e");
     ASSERT_EQ(surface.ops().size(), 1);
     EXPECT_EQ(surface.ops()[0].kind, DrawOp::TextAt);
-    EXPECT_EQ(surface.ops()[0].from, QPoint(10, state.RekordKalibracji.Y1));
+    EXPECT_EQ(surface.ops()[0].from, QPointF(10, state.RekordKalibracji.Y1));
     EXPECT_EQ(surface.ops()[0].text, "a b c d e");
 
     struct Case {
@@ -124,25 +120,27 @@ TEST_F(TextPrimitive, JustificationSpreadsWordsWithWholeGaps)
                           Case{800, "jeden  dwa trzy cztery pięć"}}) {
         surface.clear();
         text("<T>100,0," + QByteArray::number(c.right) + ",100,Arial,12,3,0,0,0,0", c.text);
-        const QFontMetrics fm(surface.font());
+        // Words advance by their widths as drawn, not rounded; only the gap is whole.
+        const QFontMetricsF fm(surface.font());
         const QStringList words = c.text.split(' ');
         const int n = words.size() - 1;
-        const int gap = (c.right - 100 - fm.horizontalAdvance(QString(c.text).remove(' '))) / n;
+        const int gap = int((c.right - 100 - fm.horizontalAdvance(QString(c.text).remove(' '))) / n);
         const auto ops = opsOf(surface, DrawOp::TextAt);
         ASSERT_EQ(ops.size(), 2 * n + 1 - words.count(QString())) << qPrintable(c.text);
-        int x = 100, i = 0;
+        double x = 100;
+        int i = 0;
         for (int w = 0; w < n; ++w) {
             if (!words[w].isEmpty()) {
                 EXPECT_EQ(ops[i].text, words[w]);
-                EXPECT_EQ(ops[i++].from.x(), x);
+                EXPECT_NEAR(ops[i++].from.x(), x, 1e-6);
             }
             x += fm.horizontalAdvance(words[w]);
             EXPECT_EQ(ops[i].text, " ");
-            EXPECT_EQ(ops[i++].from.x(), x);
+            EXPECT_NEAR(ops[i++].from.x(), x, 1e-6);
             x += gap;
         }
         EXPECT_EQ(ops[i].text, words.last());
-        EXPECT_EQ(ops[i].from.x() + fm.horizontalAdvance(words.last()), c.right); // ends exactly at X2
+        EXPECT_NEAR(ops[i].from.x() + fm.horizontalAdvance(words.last()), c.right, 1e-6); // ends exactly at X2
         EXPECT_EQ(ops[i].from.y(), state.RekordKalibracji.Y1);
     }
 }
@@ -156,7 +154,7 @@ TEST_F(Graphics, DotsEverySixUnitsInPlainFourteenPoints)
     const auto dots = opsOf(surface, DrawOp::TextAt);
     ASSERT_EQ(dots.size(), 5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(dots[i].from, QPoint(100 + 6 * i, 186));
+        EXPECT_EQ(dots[i].from, QPointF(100 + 6 * i, 186));
         EXPECT_EQ(dots[i].text, ".");
     }
     EXPECT_EQ(dots[0].font.pixelSize(), 19);
@@ -171,15 +169,14 @@ TEST_F(Graphics, DotsEverySixUnitsInPlainFourteenPoints)
     draw.vFunRysujLinieZKropek(surface);
     EXPECT_TRUE(surface.ops().isEmpty());
 
-    // A box of two thousand million units is drawn near the page only, on the same grid.
-    QElapsedTimer t;
-    t.start();
+    // A box of two thousand million units is drawn near the page only, on the same grid:
+    // one dot every 6 units from 20000 units left of the page to 20000 units right of it.
     record("<D>-2000000000,0,2000000000,200,Arial,12,0,0,0,0,0");
     draw.vFunRysujLinieZKropek(surface);
-    EXPECT_LT(t.elapsed(), 5000);
     const auto far = opsOf(surface, DrawOp::TextAt);
     ASSERT_FALSE(far.isEmpty());
-    EXPECT_LT(far.size(), 10000);
+    EXPECT_LE(far.size(), 40001 / 6 + 1);
+    EXPECT_GE(far.size(), 40001 / 6 - 1);
     for (const DrawOp& d : {far.first(), far.last()})
         EXPECT_EQ((qint64(d.from.x()) + 2000000000) % 6, 0);
 }
@@ -328,7 +325,9 @@ TEST_F(Selection, OutlinesTheSelectedObjectAndBringsItIntoView)
 
 TEST_F(Graphics, BadRecordsDrawWithoutHarm)
 {
-    // Every primitive on a real page picture, then the picture replayed onto an image.
+    // Every primitive on a real page picture, then the picture replayed onto an image; the
+    // same calls recorded too, to count them: huge boxes and sizes must not mean more
+    // drawing than the page can show.
     state.WykreskujPuste = true;
     state.PrintingMode = true;
     QPicture picture;
@@ -346,24 +345,28 @@ TEST_F(Graphics, BadRecordsDrawWithoutHarm)
         "<A>" + QByteArray(1024 * 1024, 'F') + "," + QByteArray(1024 * 1024, '9'),
     };
     const QString texts[] = {"Zażółć gęślą jaźń", "", "a b c d e f g h", "&", "linia 1\nlinia 2"};
-    QElapsedTimer t;
-    t.start();
     for (const QByteArray& line : lines) {
-        record(line);
-        for (const QString& s : texts) {
-            onPage.vFunRysujTekst(s, page);
+        for (PageSurface* target : {static_cast<PageSurface*>(&page), static_cast<PageSurface*>(&surface)}) {
             record(line);
+            for (const QString& s : texts) {
+                onPage.vFunRysujTekst(s, *target);
+                record(line);
+            }
+            onPage.vFunRysujLinieZKropek(*target);
+            onPage.vFunRysujRamke(*target);
+            onPage.vFunRysujPieczatke(*target);
+            onPage.vFunRysujOrzelka(*target);
         }
-        onPage.vFunRysujLinieZKropek(page);
-        onPage.vFunRysujRamke(page);
-        onPage.vFunRysujPieczatke(page);
-        onPage.vFunRysujOrzelka(page);
     }
     painter.end();
+    // Per record at most: four texts, a justified one of eight words (15 calls), a cross-out,
+    // a row of dots over 40000 units near the page, a frame (the pictures are missing).
+    const qsizetype perRecord = 4 + 15 + 1 + 40001 / 6 + 1 + 1;
+    EXPECT_LE(surface.ops().size(), qsizetype(std::size(lines)) * perRecord);
+    EXPECT_EQ(messages().shown().size(), 2 * 2 * qsizetype(std::size(lines))); // the two missing pictures, each time
     QImage image(885, 1314, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter onImage(&image);
     onImage.drawPicture(0, 0, picture);
     onImage.end();
-    EXPECT_LT(t.elapsed(), 30000);
 }
