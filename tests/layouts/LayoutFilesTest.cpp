@@ -3,6 +3,7 @@
 // objects of their documents.
 #include "TestEnvironment.h"
 #include "editors/DocumentSchema.h"
+#include "rendering/RecordingSurface.h"
 
 #include <QFile>
 #include <QFont>
@@ -195,8 +196,11 @@ TEST_P(LayoutFiles, GiveEachTextARoomOfItsOwnTallEnoughForItsFont)
         if (isText(kindOf(r.name)))
             texts.append(r);
     for (const Record& r : texts) {
-        const QFontMetrics m(fontOf(r));
-        EXPECT_GE(r.y2 - r.y1, m.ascent() + m.descent() + r.size / 4) << qPrintable(r.name);
+        RecordingSurface surface; // the cell as the primitives measure it
+        surface.setFace(r.font);
+        surface.setPointSize(r.size);
+        surface.setStyle(r.bold, false, false, false);
+        EXPECT_GE(r.y2 - r.y1, surface.cellHeight() + r.size / 4) << qPrintable(r.name);
     }
     for (int i = 0; i < texts.size(); ++i)
         for (int j = i + 1; j < texts.size(); ++j) {

@@ -1,6 +1,7 @@
 #include "LayoutKit.h"
 
 #include "editors/DocumentSchema.h"
+#include "rendering/RecordingSurface.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,8 +55,12 @@ static QFont formFont(int pt, bool bold)
 
 Band band(int pt, bool bold)
 {
-    const QFontMetrics m(formFont(pt, bold));
-    return Band{m.ascent(), m.descent(), pt / 4};
+    // The cell exactly as the program's primitives measure it.
+    RecordingSurface surface;
+    surface.setFace(QStringLiteral("Times New Roman"));
+    surface.setPointSize(pt);
+    surface.setStyle(bold, false, false, false);
+    return Band{surface.ascent(), surface.descent(), pt / 4};
 }
 
 int textWidth(const QString& text, int pt, bool bold)

@@ -1,5 +1,7 @@
 #include "PagePainter.h"
 
+#include "rendering/PageSurface.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -19,23 +21,10 @@ bool onPage(const Record& record, const PaintOptions& options)
 
 namespace {
 
-QFont recordFont(const Record& r)
-{
-    QFont f(r.font);
-    f.setPixelSize(pixelSize(r.size));
-    f.setBold(r.bold);
-    f.setItalic(r.italic);
-    f.setUnderline(r.underline);
-    f.setStrikeOut(r.strikeout);
-    return f;
-}
-
+// Texts and dots are drawn by the program's own page surface, so that the blank and the
+// layout previews place them exactly as a printout does.
 void drawText(QPainter& p, const Record& r, const QString& text, bool outline)
 {
-    const QFont font = recordFont(r);
-    const QFontMetrics m(font);
-    const int top = r.y2 - (m.ascent() + m.descent()) - r.size / 4;
-    const QRect box(r.x1, top, r.x2 - r.x1, r.y2 - top);
     if (outline) {
         p.save();
         p.setPen(QPen(QColor(150, 150, 220), 0));
@@ -47,23 +36,22 @@ void drawText(QPainter& p, const Record& r, const QString& text, bool outline)
     int flags = Qt::AlignTop | Qt::TextShowMnemonic;
     flags |= r.align == Left ? Qt::AlignLeft : r.align == Right ? Qt::AlignRight : Qt::AlignHCenter;
     p.save();
-    p.setClipRect(box);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(box, flags, text);
+    PainterSurface surface(p);
+    surface.setFace(r.font);
+    surface.setPointSize(r.size);
+    surface.setStyle(r.bold, r.italic, r.underline, r.strikeout);
+    surface.drawText({r.x1, r.y2 - surface.cellHeight() - r.size / 4, r.x2, r.y2}, flags, text);
     p.restore();
 }
 
 void drawDots(QPainter& p, const Record& r)
 {
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPixelSize(pixelSize(14));
     p.save();
-    p.setFont(f);
-    p.setPen(Qt::black);
-    const int baseline = r.y2 - 14 + QFontMetrics(f).ascent();
+    PainterSurface surface(p);
+    surface.setFace(QStringLiteral("Times New Roman"));
+    surface.setPointSize(14);
     for (int x = r.x1; x < r.x2; x += 6)
-        p.drawText(QPointF(x, baseline), QStringLiteral("."));
+        surface.drawTextAt(QPointF(x, r.y2 - 14), QStringLiteral("."));
     p.restore();
 }
 
@@ -90,14 +78,12 @@ void drawStamp(QPainter& p, const Record& r, const PaintOptions& o)
         p.drawEllipse(box.adjusted(2, 2, -2, -2));
     }
     p.restore();
-    Record text = r;
-    text.size = 12;
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPixelSize(pixelSize(12));
     p.save();
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(box, Qt::AlignCenter, QStringLiteral("m.p."));
+    PainterSurface surface(p);
+    surface.setFace(QStringLiteral("Times New Roman"));
+    surface.setPointSize(12);
+    surface.drawText({r.x1, r.y1, r.x2, r.y2}, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QStringLiteral("m.p."));
     p.restore();
 }
 
