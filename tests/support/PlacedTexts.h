@@ -2,16 +2,18 @@
 // A small certificate layout whose texts stand in every alignment, face and size on both
 // pages, and the check that a PDF holds each of them where its record and a preset put
 // it: the left edge of a left-aligned word, the right edge of a right-aligned one, the
-// middle of a centred one, and the top of the text cell (the box's bottom less the cell
-// height and a quarter of the point size), all within 0.1 mm.
+// middle of a centred one, and the baseline (the top of the text cell, that is the box's
+// bottom less the cell height and a quarter of the point size, plus the cell's ascent),
+// all within 0.1 mm.
 #include "PdfWords.h"
 #include "TestEnvironment.h"
 
-#include "rendering/PageSurface.h"
 #include "rendering/PrintJob.h"
+#include "rendering/RecordingSurface.h"
 
 #include <QFont>
-#include <QFontMetrics>
+#include <QRawFont>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace testenv {
@@ -63,15 +65,21 @@ inline void expectPlacedTexts(const PdfText& text, const std::array<int, 8>& mm,
         const PdfWord& w = found.first();
         const KrawedzieStrony e = krawedzieStrony(mm, p.page);
         const double sx = double(e.right - e.left) / kPageWidth, sy = double(e.bottom - e.top) / kPageHeight;
-        QFont font(QString::fromLatin1(p.face));
-        font.setPixelSize(iFunPikseleCzcionki(p.points));
-        font.setBold(p.bold);
-        const QFontMetrics m(font);
-        const int top = p.y2 - m.height() - p.points / 4;
+        RecordingSurface cell;
+        cell.setFace(QString::fromLatin1(p.face));
+        cell.setPointSize(p.points);
+        cell.setStyle(p.bold, false, false, false);
+        const int baseline = p.y2 - cell.cellHeight() - p.points / 4 + cell.ascent();
+        // pdftotext spans a word from the font's ascent above its baseline to its descent below.
+        const QByteArray os2 = QRawFont::fromFont(cell.font()).fontTable("OS/2");
+        ASSERT_GE(os2.size(), 78);
+        const double ascent = qFromBigEndian<quint16>(os2.constData() + 74);
+        const double descent = qFromBigEndian<quint16>(os2.constData() + 76);
+        const double printedBaseline = w.yMin + (w.yMax - w.yMin) * ascent / (ascent + descent);
         const double x = p.align == 0 ? w.xMin : p.align == 2 ? w.xMax : (w.xMin + w.xMax) / 2;
         const double units = p.align == 0 ? p.x1 : p.align == 2 ? p.x2 : (p.x1 + p.x2) / 2.0;
         EXPECT_NEAR(x, e.left + sx * units, 0.1) << p.text;
-        EXPECT_NEAR(w.yMin, e.top + sy * top, 0.1) << p.text;
+        EXPECT_NEAR(printedBaseline, e.top + sy * baseline, 0.1) << p.text;
     }
 }
 
