@@ -36,11 +36,40 @@ void setMessages(Messages* m)
     current() = m ? m : &fallback();
 }
 
+namespace {
+bool canAnswer(Buttons buttons, Answer a)
+{
+    switch (buttons) {
+    case Buttons::Ok: return a == Answer::Ok;
+    case Buttons::OkCancel: return a == Answer::Ok || a == Answer::Cancel;
+    case Buttons::YesNo: return a == Answer::Yes || a == Answer::No;
+    case Buttons::YesNoCancel: return a == Answer::Yes || a == Answer::No || a == Answer::Cancel;
+    }
+    return false;
+}
+
+const char* answerName(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return "Ok";
+    case Answer::Cancel: return "Cancel";
+    case Answer::Yes: return "Yes";
+    case Answer::No: return "No";
+    }
+    return "?";
+}
+} // namespace
+
 Answer ScriptedMessages::show(const QString& text, const QString& caption, Icon icon, Buttons buttons)
 {
     m_shown.append({text, caption, icon, buttons});
-    if (!m_answers.isEmpty() && buttons != Buttons::Ok)
-        return m_answers.takeFirst();
+    if (!m_answers.isEmpty() && buttons != Buttons::Ok) {
+        const Answer a = m_answers.takeFirst();
+        if (canAnswer(buttons, a))
+            return a;
+        m_faults.append(QStringLiteral("answer %1 queued for a box that cannot give it: \"%2\" (%3)")
+                            .arg(QLatin1String(answerName(a)), text, caption));
+    }
     switch (buttons) {
     case Buttons::Ok: return Answer::Ok;
     case Buttons::OkCancel: return Answer::Cancel;
@@ -79,6 +108,18 @@ QStringList ScriptedMessages::texts() const
     return out;
 }
 
+QStringList ScriptedMessages::unused() const
+{
+    QStringList out;
+    for (Answer a : m_answers)
+        out << QStringLiteral("answer %1").arg(QLatin1String(answerName(a)));
+    for (const QString& name : m_fileNames)
+        out << QStringLiteral("file name \"%1\"").arg(name);
+    for (const auto& input : m_inputs)
+        out << QStringLiteral("input \"%1\"").arg(input.first);
+    return out;
+}
+
 void ScriptedMessages::clear()
 {
     m_answers.clear();
@@ -86,6 +127,7 @@ void ScriptedMessages::clear()
     m_inputs.clear();
     m_shown.clear();
     m_fileDialogs.clear();
+    m_faults.clear();
 }
 
 } // namespace platform

@@ -68,8 +68,10 @@ public:
     QString openFileName(const FileDialogOptions& options) override;
     QString saveFileName(const FileDialogOptions& options) override;
 
-    // Queued answers are used in order; when the queue is empty a question gets No
-    // (Cancel for OK/Cancel) and an OK box gets Ok.
+    // Queued answers are used in order by the boxes that ask (an OK box takes none); when
+    // the queue is empty a question gets No (Cancel for OK/Cancel) and an OK box gets Ok.
+    // An answer the box's buttons cannot give is refused: the box gets its empty-queue
+    // answer and the refusal is kept in faults().
     void setNextAnswer(Answer a) { m_answers.append(a); }
     void setNextFileName(const QString& name) { m_fileNames.append(name); } // "" = cancel
     void setNextInput(const QString& value, bool accepted = true) { m_inputs.append({value, accepted}); }
@@ -79,12 +81,18 @@ public:
     const QList<FileDialogOptions>& fileDialogs() const { return m_fileDialogs; }
     void clear();
 
+    // Answers refused because the box had no such button.
+    const QStringList& faults() const { return m_faults; }
+    // What was queued and never asked for: one line per answer, file name or input.
+    QStringList unused() const;
+
 private:
     QList<Answer> m_answers;
     QStringList m_fileNames;
     QList<QPair<QString, bool>> m_inputs;
     QList<Shown> m_shown;
     QList<FileDialogOptions> m_fileDialogs;
+    QStringList m_faults;
 };
 
 } // namespace platform

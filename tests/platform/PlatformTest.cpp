@@ -134,3 +134,46 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstGoesAway)
     first.reset();
     EXPECT_TRUE(second.tryAcquire());
 }
+
+TEST(ScriptedMessages, RefusesAnswersTheButtonsCannotGiveAndListsWhatWasLeft)
+{
+    using platform::Answer;
+    using platform::Buttons;
+    platform::ScriptedMessages m;
+    const struct {
+        Buttons buttons;
+        Answer queued;
+        Answer expected;
+        bool refused;
+    } cases[] = {
+        {Buttons::YesNo, Answer::Yes, Answer::Yes, false},
+        {Buttons::YesNoCancel, Answer::Cancel, Answer::Cancel, false},
+        {Buttons::OkCancel, Answer::Ok, Answer::Ok, false},
+        {Buttons::YesNo, Answer::Cancel, Answer::No, true},
+        {Buttons::YesNo, Answer::Ok, Answer::No, true},
+        {Buttons::OkCancel, Answer::Yes, Answer::Cancel, true},
+        {Buttons::YesNoCancel, Answer::Ok, Answer::No, true},
+    };
+    for (const auto& c : cases) {
+        m.clear();
+        m.setNextAnswer(c.queued);
+        EXPECT_EQ(m.show("Pytanie", "Uwaga", platform::Icon::Question, c.buttons), c.expected);
+        EXPECT_EQ(m.faults().size(), c.refused ? 1 : 0);
+        EXPECT_TRUE(m.unused().isEmpty());
+    }
+
+    // An OK box takes no answer: the queued one waits for the next question.
+    m.clear();
+    m.setNextAnswer(Answer::Yes);
+    EXPECT_EQ(m.show("Informacja", "Uwaga", platform::Icon::Information, Buttons::Ok), Answer::Ok);
+    EXPECT_EQ(m.unused(), QStringList{"answer Yes"});
+    EXPECT_TRUE(m.question("Pytanie", "Uwaga"));
+
+    m.setNextFileName("/tmp/a.tlmr");
+    m.setNextInput("x");
+    m.setNextAnswer(Answer::No);
+    EXPECT_EQ(m.unused(), (QStringList{"answer No", "file name \"/tmp/a.tlmr\"", "input \"x\""}));
+    m.clear();
+    EXPECT_TRUE(m.unused().isEmpty());
+    EXPECT_TRUE(m.faults().isEmpty());
+}

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
@@ -68,7 +69,9 @@ QByteArray cp1250Lines(const QString& text)
     return b;
 }
 
-// Gives each test fresh folders and fresh scripted messages.
+// Gives each test fresh folders, fresh scripted messages and the real clock. A test fails
+// when it leaves queued answers, file names or inputs unused (it did not take the path it
+// scripted) or queued an answer that a box's buttons cannot give.
 class PerTestFolders : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
@@ -82,12 +85,18 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
         qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", (root() + "/run").toLocal8Bit());
         platform::setInstallDirOverride(installDir());
+        platform::setFixedUtcNow({});
         delete g_messages;
         g_messages = new platform::ScriptedMessages;
         platform::setMessages(g_messages);
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        for (const QString& fault : g_messages->faults())
+            ADD_FAILURE() << "Scripted messages: " << fault.toStdString();
+        for (const QString& left : g_messages->unused())
+            ADD_FAILURE() << "Scripted messages: " << left.toStdString() << " queued and never used";
+        platform::setFixedUtcNow({});
         platform::setMessages(nullptr);
         platform::setInstallDirOverride({});
         g_dir.reset();
