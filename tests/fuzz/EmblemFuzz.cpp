@@ -1,0 +1,34 @@
+// A damaged emblem "grafika/orzel.emf": the print composition reads it, converts it to SVG
+// and draws it into the emblem's box.
+#include "FuzzSupport.h"
+
+#include "rendering/Pictures.h"
+#include "rendering/Primitives.h"
+#include "rendering/RecordingSurface.h"
+#include "rendering/RenderState.h"
+
+#include <QImage>
+#include <QPainter>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::setUp();
+    fuzz::writeFile(strFunPlikOrzelka(), data, size);
+    RenderState state;
+    state.PrintingMode = true;
+    state.RekordKalibracji.Nazwa = "<STALA_Orzel>";
+    state.RekordKalibracji.X1 = 10;
+    state.RekordKalibracji.Y1 = 10;
+    state.RekordKalibracji.X2 = 110;
+    state.RekordKalibracji.Y2 = 130;
+    RecordingSurface surface;
+    Primitives(state, nullptr).vFunRysujOrzelka(surface);
+    QImage image(128, 144, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterSurface target(painter);
+    surface.replay(target);
+    painter.end();
+    fuzz::forgetLog();
+    return 0;
+}

@@ -1,0 +1,71 @@
+#include "FuzzSupport.h"
+
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "program/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz {
+namespace {
+
+// Shows nothing, asks nothing: every question is answered No, every dialog cancelled.
+class SilentMessages : public platform::Messages {
+public:
+    platform::Answer show(const QString&, const QString&, platform::Icon, platform::Buttons buttons) override
+    {
+        return buttons == platform::Buttons::Ok ? platform::Answer::Ok
+               : buttons == platform::Buttons::OkCancel ? platform::Answer::Cancel
+                                                        : platform::Answer::No;
+    }
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    QString openFileName(const platform::FileDialogOptions&) override { return {}; }
+    QString saveFileName(const platform::FileDialogOptions&) override { return {}; }
+};
+
+} // namespace
+
+void setUp()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "telmora_fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+
+    static QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    platform::setInstallDirOverride(QStringLiteral(TELMORA_FUZZ_DATA_DIR));
+    static SilentMessages silent;
+    platform::setMessages(&silent);
+    if (!bFunSprawdzPlikiKatalogi()) {
+        std::fprintf(stderr, "cannot provision the data folder from %s\n", TELMORA_FUZZ_DATA_DIR);
+        std::abort();
+    }
+}
+
+void writeFile(const QString& path, const uint8_t* data, size_t size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::abort();
+    }
+    f.write(reinterpret_cast<const char*>(data), qint64(size));
+}
+
+void forgetLog() { QFile::remove(strFunSciezkaDanych(QStringLiteral("logi.txt"))); }
+
+} // namespace fuzz

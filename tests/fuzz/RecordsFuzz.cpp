@@ -1,0 +1,38 @@
+// A damaged certificate file (its working copy): the student list reads the record headers,
+// the existence check scans for a key, reading a record parses its student block and its
+// eleven documents, and the document read is composed as the preview would show it.
+#include "FuzzSupport.h"
+
+#include "program/DataFolder.h"
+#include "records/CurrentRecord.h"
+#include "records/RecordFile.h"
+#include "records/StudentList.h"
+#include "rendering/PageRenderer.h"
+#include "rendering/RecordingSurface.h"
+#include "rendering/RenderState.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::setUp();
+    fuzz::writeFile(strFunSciezkaKopiiRoboczej(), data, size);
+
+    StudentList list;
+    if (list.bFunWczytajListeUczniow()) {
+        static const QStringList forms = strFunFormularzeDokumentow();
+        for (int row = 0; row < list.count() && row < 4; ++row) {
+            const QByteArray key = list.key(row);
+            (void)list.displayText(row);
+            bFunSprawdzCzyInstnieje(key);
+            CurrentRecord record;
+            if (bFunWczytajDaneUcznia(key, record) && row == 0) {
+                const int entry = size > 0 ? data[size - 1] % forms.size() : 0;
+                RenderState state;
+                RecordingPages pages;
+                vFunRysujSwiadectwo(forms[entry], record.document(entry), state, false, nullptr, &pages);
+            }
+        }
+    }
+    bFunSprawdzCzyInstnieje("Nowak Jan");
+    fuzz::forgetLog();
+    return 0;
+}

@@ -1,0 +1,18 @@
+// A damaged settings file: every option is read from it, and one is written back, which
+// reads the file again and rewrites it.
+#include "FuzzSupport.h"
+
+#include "program/Settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::setUp();
+    fuzz::writeFile(strFunSciezkaPlikuUstawien(), data, size);
+    static const QString tags[] = {kUstawienieWykreskujPuste, kUstawienieDrukujKropki, kUstawienieSzablonDanychSzkoly,
+                                   kUstawienieMarginesy, kUstawienieSkojarzenie};
+    for (const QString& tag : tags)
+        (void)strFunWczytajDanaZPlikuUstawien(tag);
+    bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, QStringLiteral("TAK"));
+    fuzz::forgetLog();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer programs of a fuzz build one after the other, each for a bounded time,
+# at low priority:  run_fuzz.sh <fuzz build folder> <seconds per target> [target...]
+# Each target starts from its seeds, its regression inputs and the corpus it grew in earlier
+# runs (kept in the build folder). Every input that crashes, hangs or runs out of memory is
+# written into tests/fuzz/regressions/<target>/, where ctest replays it from then on.
+set -uo pipefail
+build=${1:?fuzz build folder}
+seconds=${2:?seconds per target}
+shift 2
+wanted=" $* "
+
+list="$build/fuzz_targets.txt"
+[ -f "$list" ] || { echo "no $list: build the fuzz tree first" >&2; exit 2; }
+
+failed=()
+while read -r name program regressions seeds; do
+  [ -n "$name" ] || continue
+  if [ "$wanted" != "  " ] && [[ "$wanted" != *" $name "* ]]; then
+    continue
+  fi
+  work="$build/fuzz/$name"
+  mkdir -p "$work/corpus" "$work/seeds" "$regressions"
+  for seed in $seeds; do
+    if [ -d "$seed" ]; then
+      cp -f "$seed"/* "$work/seeds/" 2>/dev/null
+    elif [ -f "$seed" ]; then
+      cp -f "$seed" "$work/seeds/"
+    fi
+  done
+  before=$(ls "$regressions" | wc -l)
+  echo "== $name: ${seconds} s"
+  nice -n 10 "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+      -artifact_prefix="$regressions/" -print_final_stats=1 \
+      "$work/corpus" "$work/seeds" "$regressions" >"$work/last.log" 2>&1
+  status=$?
+  tail -n 12 "$work/last.log"
+  after=$(ls "$regressions" | wc -l)
+  if [ $status -ne 0 ] || [ "$after" -ne "$before" ]; then
+    echo "== $name: FOUND a problem (exit $status); new inputs in $regressions, log $work/last.log"
+    failed+=("$name")
+  else
+    echo "== $name: nothing found"
+  fi
+done <"$list"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Fuzzing found problems in: ${failed[*]}"
+  exit 1
+fi
+echo "Fuzzing found nothing."
