@@ -10,9 +10,10 @@ DEB_PACKAGES := \
 	libcurl4-openssl-dev libsodium-dev minisign \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	poppler-utils xvfb xauth python3-pyatspi at-spi2-core dbus \
-	cups cups-daemon cups-client cups-ipp-utils
+	cups cups-daemon cups-client cups-ipp-utils \
+	clang libclang-rt-14-dev
 
-.PHONY: deps build run test bench install clean
+.PHONY: deps build run test bench install clean test-sanitize fuzz
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -44,3 +45,37 @@ install: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Every test again in a second tree built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (light optimisation, line tables only, so that it builds and runs in reasonable time).
+# A finding fails the test it happens in; leaks of the libraries below us are suppressed in
+# tests/sanitize/lsan.supp.
+SANITIZE_BUILD ?= build-asan
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(abspath tests/sanitize/lsan.supp):print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+$(SANITIZE_BUILD)/build.ninja:
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+		-DTELMORA_SANITIZE=ON -DTELMORA_LAYER_CHECK=OFF -DTELMORA_BUILD_BENCH=OFF
+
+test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer programs of tests/fuzz, built with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer too) and run one after the other, FUZZ_SECONDS each, on the
+# project's own files. An input that crashes a target is kept in tests/fuzz/regressions/,
+# which ctest replays: commit it with the fix. FUZZ_TARGETS="settings emblem" picks targets.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTELMORA_FUZZ=ON -DTELMORA_LAYER_CHECK=OFF -DTELMORA_BUILD_BENCH=OFF \
+		-DTELMORA_FUZZ_DATA_DIR=$(abspath $(BUILD))/share/zelvor-telmora
+
+fuzz: deps build $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target telmora_fuzzers
+	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)

@@ -307,7 +307,7 @@ TEST(RecordFile, DamagedFilesDoNotCrash)
 {
     QByteArray noise(300000, '\0');
     for (int i = 0; i < noise.size(); ++i)
-        noise[i] = char((i * 7919) % 251);
+        noise[i] = char((qint64(i) * 7919) % 251);
     const struct {
         const char* what;
         QByteArray bytes;
