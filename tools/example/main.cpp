@@ -227,6 +227,8 @@ int main(int argc, char** argv)
     // The records go through the program's working copy, in a folder of our own.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    if (!bFunUtworzGlownyKatalog())
+        return 1;
 
     static const char* const firstYear[] = {"pierwszy", "drugi"};
     static const char* const secondYear[] = {"trzeci", "czwarty"};
