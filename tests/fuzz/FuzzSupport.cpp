@@ -50,7 +50,7 @@ void setUp()
     platform::setInstallDirOverride(QStringLiteral(TELMORA_FUZZ_DATA_DIR));
     static SilentMessages silent;
     platform::setMessages(&silent);
-    if (!bFunSprawdzPlikiKatalogi()) {
+    if (!bFunUtworzGlownyKatalog() || !bFunSprawdzPlikiKatalogi()) {
         std::fprintf(stderr, "cannot provision the data folder from %s\n", TELMORA_FUZZ_DATA_DIR);
         std::abort();
     }
