@@ -5,6 +5,7 @@
 #include "records/RecordFile.h"
 #include "records/StudentCommands.h"
 #include "ui/StudentDialog.h"
+#include "ui/FormattingDialog.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
 #include "program/DataFolder.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_logWindow = new LogWindow(this);
     m_printDialog = new TFDrukuj(m_render, this);
     connect(m_printDialog, &TFDrukuj::statusMessage, this, [this](const QString& text) { m_statusBar->showMessage(text); });
+    m_formattingDialog = new TFKalibracja(*this, this);
     connect(&m_students, &StudentList::reloaded, this, &MainWindow::rebuildTree);
 
     // The preview scrolls with the wheel wherever the pointer is over the window.
@@ -459,7 +461,10 @@ void MainWindow::WykreskujPusteCheckBoxClick()
 void MainWindow::PrintNoDotsCheckBoxClick()
 {
     m_render.PrintNoDots = m_printNoDots->isChecked();
-    TreeViewClick();
+    // While formatting, the dialog draws its own preview; the tree's selection would read
+    // the student's record over the sample texts.
+    if (!m_render.FormattingMode)
+        TreeViewClick();
     bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, m_render.PrintNoDots ? "FALSE" : "TRUE");
 }
 
@@ -540,8 +545,13 @@ void MainWindow::DrukujToolButtonClick()
     m_printDialog->exec();
     m_render.PrintingMode = false;
 }
-void MainWindow::Formatowaniewiadectwapodstawowe1Click() {}
-void MainWindow::Ustawieniaczcionki1Click() {}
+void MainWindow::Formatowaniewiadectwapodstawowe1Click() { m_formattingDialog->vFunOtworzPodstawowe(); }
+void MainWindow::Ustawieniaczcionki1Click() { m_formattingDialog->vFunOtworzZaawansowane(); }
+
+void MainWindow::setPrintNoDotsOption(bool checked)
+{
+    setOption(m_printNoDots, checked, &MainWindow::PrintNoDotsCheckBoxClick);
+}
 void MainWindow::Oprogramie1Click() {}
 void MainWindow::Sprawdczyjestnowawersja1Click() {}
 void MainWindow::Instrukcjaobsugi1Click() {}
@@ -550,8 +560,13 @@ void MainWindow::KontaktButtonClick() {}
 EditorWindow* MainWindow::editor(int entry)
 {
     // Made at its first showing; it then lives as long as the main window.
-    if (!m_editors[entry])
+    if (!m_editors[entry]) {
         m_editors[entry] = new EditorWindow(entry, m_record, m_students, this);
+        // "Ustawienia czcionki": the fonts of the editor's own type; the editor hides itself
+        // meanwhile, and its fields are the current record's document that the preview draws.
+        m_editors[entry]->setFontSettingsOpener(
+            [this](int type) { m_formattingDialog->vFunOtworzZEdytora(nullptr, type); });
+    }
     return m_editors[entry];
 }
 

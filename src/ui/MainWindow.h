@@ -26,6 +26,7 @@ class AboutDialog;
 class EditorWindow;
 class TFDaneSzkoly;
 class TFDrukuj;
+class TFKalibracja;
 
 // The main window: toolbar, status bar with the current file, the document tree and the
 // two-page preview. Every command starts here; the window owns the program-wide state.
@@ -69,6 +70,10 @@ public:
     EditorWindow* editor(int entry);
     TFDaneSzkoly* schoolTemplateDialog();
     TFDrukuj* printDialog() const { return m_printDialog; }
+    // The formatting dialog; an editor's "Ustawienia czcionki" opens it for its own type.
+    TFKalibracja* formattingDialog() const { return m_formattingDialog; }
+    // Ticks or unticks "Druk bez kropek" as a click would (the setting is stored).
+    void setPrintNoDotsOption(bool checked);
 
     // The preview pages, as the page renderers draw them.
     QImage pageImage(int page) const override;
@@ -165,4 +170,5 @@ private:
     AboutDialog* m_aboutDialog = nullptr;
     EditorWindow* m_editors[DocumentTable::Count] = {};
     TFDaneSzkoly* m_schoolTemplate = nullptr;
+    TFKalibracja* m_formattingDialog = nullptr;
 };

@@ -1,0 +1,104 @@
+// One step of formatting as an arrow key in the formatting dialog makes it: the selected
+// object's record written into the certificate's formatting file and the preview composed
+// again with the object outlined, beside the preview composition alone in the same run.
+// The "ratio" counter is step time over composition time.
+#include "editors/Document.h"
+#include "editors/DocumentSchema.h"
+#include "formatting/FormattingRecord.h"
+#include "formatting/SampleTexts.h"
+#include "program/DataFolder.h"
+#include "rendering/PageRenderer.h"
+#include "rendering/PreviewSink.h"
+#include "rendering/RenderState.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class PreviewImages : public PreviewSink {
+public:
+    QImage images[2];
+    QImage pageImage(int page) const override { return images[page - 1]; }
+    void setPageImage(int page, const QImage& image) override { images[page - 1] = image; }
+    void setSecondPageVisible(bool) override {}
+    void showPage(int) override {}
+    void setVerticalScroll(int, int) override {}
+    void setHorizontalScroll(int, int) override {}
+};
+
+struct FormattingSetup {
+    QTemporaryDir dir;
+    Document document{DocumentTable::schema(DocumentTable::Koniec)};
+    bool ready = false;
+
+    FormattingSetup()
+    {
+        qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+        const QString data = strFunSciezkaGlownegoKatalogu();
+        QDir().mkpath(data + "/kalibracja");
+        QDir().mkpath(data + "/grafika");
+        const QString shipped = strFunSciezkaProgramu();
+        for (const char* file : {"kalibracja/kalibracja_telmora_koniec.set", "grafika/sw_str1_prw.bmp",
+                                 "grafika/sw_str2_prw.bmp"})
+            QFile::copy(shipped + '/' + file, data + '/' + file);
+        ready = QFile::exists(strFunPlikKalibracji(0));
+        vFunWypelnijPrzykladami(document);
+    }
+};
+
+FormattingSetup& formattingSetup()
+{
+    static FormattingSetup s;
+    return s;
+}
+
+void BM_FormattingStoreAndRedraw(benchmark::State& bm)
+{
+    FormattingSetup& setup = formattingSetup();
+    if (!setup.ready) {
+        bm.SkipWithError("the shipped certificate layout is missing (build the data first)");
+        return;
+    }
+    const QString path = strFunPlikKalibracji(0);
+    RenderState state;
+    state.FormattingMode = true;
+    state.FormattingSelection = QStringLiteral("ZMIENNA_NrPesel_STR1_DATA_EDIT");
+    TRekordKalibracji record;
+    record.Nazwa = "<ZMIENNA_NrPesel_STR1_DATA_EDIT>";
+    record.X1 = 292;
+    record.Y1 = 444;
+    record.X2 = 592;
+    record.Y2 = 464;
+    record.NazwaCzcionki = "Times New Roman";
+    record.RozmiarCzcionki = 12;
+    record.Wyrownanie = 1;
+    PreviewImages preview;
+    vFunRysujSwiadectwo("TFKoniec", setup.document, state, false, &preview);
+
+    qint64 step = 0, compose = 0;
+    int shift = 1;
+    QElapsedTimer t;
+    for (auto _ : bm) {
+        record.X1 += shift;
+        record.X2 += shift;
+        shift = -shift;
+        t.start();
+        bFunZapiszRekordKalibracji(path, record);
+        vFunRysujSwiadectwo("TFKoniec", setup.document, state, false, &preview);
+        step += t.nsecsElapsed();
+
+        t.start();
+        vFunRysujSwiadectwo("TFKoniec", setup.document, state, false, &preview);
+        compose += t.nsecsElapsed();
+    }
+    bm.counters["step_ms"] = benchmark::Counter(step / 1e6 / bm.iterations());
+    bm.counters["compose_ms"] = benchmark::Counter(compose / 1e6 / bm.iterations());
+    bm.counters["ratio"] = benchmark::Counter(double(step) / double(compose));
+}
+BENCHMARK(BM_FormattingStoreAndRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace

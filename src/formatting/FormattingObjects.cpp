@@ -1,0 +1,140 @@
+#include "formatting/FormattingObjects.h"
+
+#include "platform/FileOps.h"
+#include "platform/LineFile.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
+
+namespace {
+
+const char16_t* const kTypy[kLiczbaTypowKalibracji] = {
+    u"Świadectwo ukończenia",
+    u"Świadectwo ukończenia bez kropek",
+    u"Arkusz ocen str 1",
+    u"Arkusz ocen str 1 MEN-I/46b/2",
+    u"Arkusz ocen str 2",
+    u"Arkusz ocen str 2 MEN-I/46b/2",
+    u"Arkusz ocen str 3",
+    u"Arkusz ocen str 3 MEN-I/46b/2",
+    u"Arkusz ocen str 4",
+    u"Arkusz ocen str 5",
+    u"Arkusz ocen str 6",
+    u"Arkusz ocen str 6 MEN-I/46b/2",
+};
+
+// The line of the restore question naming the type.
+const char* const kTypyPytania[kLiczbaTypowKalibracji] = {
+    "Telmora koniec",
+    "Telmora koniec bez kropek",
+    "Arkusz ocen str 1",
+    "Arkusz ocen str 1 MEN-I/46b/2",
+    "Arkusz ocen str 2",
+    "Arkusz ocen str 2 MEN-I/46b/2",
+    "Arkusz ocen str 3",
+    "Arkusz ocen str 3 MEN-I/46b/2",
+    "Arkusz ocen str 4",
+    "Arkusz ocen str 5",
+    "Arkusz ocen str 6",
+    "Arkusz ocen str 6 MEN-I/46b/2",
+};
+
+bool validType(int t) { return t >= 0 && t < kLiczbaTypowKalibracji; }
+
+} // namespace
+
+QString strFunNazwaTypuKalibracji(int typeIndex)
+{
+    return validType(typeIndex) ? QString::fromUtf16(kTypy[typeIndex]) : QString();
+}
+
+bool bFunWczytajObiektyKalibracji(const QString& path, bool advanced, QList<QByteArray>& names)
+{
+    names.clear();
+    platform::LineReader in;
+    if (!in.open(path)) {
+        reportFailure("Funckcja: vFunWczytajZmienneKalibracji()\n\nBłąd otwarcia pliku do odczytu\n" + path
+                      + "\nKod błędu: " + QString::number(in.error()));
+        return false;
+    }
+    QByteArray line;
+    while (in.readLine(line)) {
+        if (!advanced && !line.contains("ZMIENNA"))
+            continue;
+        const qsizetype gt = line.indexOf('>');
+        if (gt >= 0)
+            names << (gt > 1 ? line.mid(1, gt - 1) : QByteArray());
+    }
+    return true;
+}
+
+WynikSzukaniaObiektu iFunWczytajRekordObiektu(const QString& path, const QByteArray& name,
+                                              TRekordKalibracji& rekord)
+{
+    platform::LineReader in;
+    if (!in.open(path)) {
+        reportFailure("Funkcja: VariableComboBoxChange()\n\nBłąd otwarcia pliku do odczytu\n" + path
+                      + "\nKod błędu: " + QString::number(in.error()));
+        return WynikSzukaniaObiektu::Blad;
+    }
+    const QByteArray bracketed = '<' + name + '>';
+    QByteArray line;
+    while (in.readLine(line)) {
+        if (line.contains(bracketed)) {
+            vFunParsujRekordKalibracji(line, rekord);
+            return WynikSzukaniaObiektu::Znaleziony;
+        }
+    }
+    return WynikSzukaniaObiektu::Brak;
+}
+
+bool bFunPrzywrocPlikKalibracji(int typeIndex)
+{
+    const QString relative = strFunWzglednyPlikKalibracji(typeIndex);
+    if (relative.isEmpty())
+        return false;
+    const QString target = strFunPlikKalibracji(typeIndex);
+    const QString source = strFunSciezkaProgramu() + '/' + relative;
+    if (!platform::copyFile(source, target, false)) {
+        reportFailure("Funkcja: PrzywrocUstawieniaButtonClick()\n\nBłąd kopiowania pliku\nCel: " + target
+                          + "\nŹródło: " + source + "\nKod błędu: " + QString::number(platform::lastError()),
+                      QStringLiteral("Bład"));
+        return false;
+    }
+    return true;
+}
+
+QString strFunPytaniePrzywrocenia(int typeIndex)
+{
+    if (!validType(typeIndex))
+        return {};
+    return u"Czy na pewno chcesz przywrócić orginalne ustawienia kalibracji dla świadectw\n"_qs
+           + QString::fromLatin1(kTypyPytania[typeIndex]) + "\n\n";
+}
+
+QString strFunPytanieGrupowe(int group)
+{
+    static const char16_t* const whom[4] = {u"zmiennych strony 1", u"zmiennych strony 2", u"stałych strony 1",
+                                            u"stałych strony 2"};
+    if (group < 0 || group > 3)
+        return {};
+    return u"Czy na pewno chcesz zmienić ustawienia typu:\n-rozmiar czcionki\n-typ (nazwa) czcionki\n"
+           u"-wyrównanie\n-krój czcionki\ndla wszystkich "_qs
+           + QString::fromUtf16(whom[group]) + u" na świadectwie ?"_qs;
+}
+
+bool bFunLiczbaCalkowita(const QString& text, qint32& value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (!(c >= u'0' && c <= u'9') && !(i == 0 && (c == u'-' || c == u'+')))
+            return false;
+    }
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (ok)
+        value = v;
+    return ok;
+}
