@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "rendering/RenderState.h"
+#include "ui/EditorWindow.h"
 #include "ui/FormattingDialog.h"
 #include "ui/MainWindow.h"
 
@@ -386,4 +387,32 @@ TEST(FormattingDialog, AFontThatIsNotInstalledNamesItsStandIn)
         f.child<QComboBox>("FontsNameComboBox")->setEditText(installed);
         EXPECT_TRUE(note->isHidden());
     });
+}
+
+TEST(FormattingDialog, TheEditorsFontButtonOpensItForTheEditorsTypeOverTheStudentsData)
+{
+    Fixture f;
+    EditorWindow* editor = f.w.editor(DocumentTable::Koniec);
+    const QByteArray name = f.w.currentRecord().document(0).text("ZMIENNA_ImieNazwisko_STR1_DATA_EDIT");
+    bool ran = false;
+    QTimer::singleShot(0, editor, [&] {
+        QTimer::singleShot(0, f.dialog, [&] {
+            ran = true;
+            EXPECT_EQ(f.dialog->windowTitle(), "Czcionka");
+            EXPECT_FALSE(editor->isVisible());
+            EXPECT_EQ(f.types()->currentIndex(), 0);
+            EXPECT_TRUE(f.child<QGroupBox>("GroupBox1")->isHidden());
+            EXPECT_EQ(f.w.currentRecord().document(0).text("ZMIENNA_ImieNazwisko_STR1_DATA_EDIT"), name);
+            f.child<QComboBox>("FontsNameComboBox")->setEditText("Liberation Sans");
+            f.button("SaveButton")->click();
+            f.button("CloseButton")->click();
+        });
+        editor->button("BitBtn1")->click(); // "Ustawienia czcionki" of the certificate
+        editor->reject();
+    });
+    editor->exec();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(lineOf(0, "ZMIENNA_ImieNazwisko_STR1_DATA_EDIT"),
+              "<ZMIENNA_ImieNazwisko_STR1_DATA_EDIT>110,320,775,340 STR1 ZMIENNA:,Liberation Sans,12,1,0,0,0,0");
+    EXPECT_FALSE(f.w.renderState().FormattingMode);
 }
