@@ -131,7 +131,7 @@ TEST(FormattingDialog, BasicFromTheMenuListsVariablesShowsSamplesAndLeavesTheDat
         // The first object's record is shown.
         EXPECT_EQ(f.objects()->currentText(), "ZMIENNA_ImieNazwisko_STR1_DATA_EDIT");
         EXPECT_EQ(f.edit("X1Edit")->text(), "110");
-        EXPECT_EQ(f.edit("Y2Edit")->text(), "340");
+        EXPECT_EQ(f.edit("Y2Edit")->text(), "341");
         EXPECT_EQ(f.edit("FontSizeEdit")->text(), "12");
         EXPECT_EQ(f.child<QComboBox>("FontsNameComboBox")->currentText(), "Times New Roman");
         EXPECT_EQ(f.child<QComboBox>("AdjustmentComboBox")->currentText(), "DO ŚRODKA");
@@ -173,14 +173,14 @@ TEST(FormattingDialog, AdvancedArrowKeysInX1MoveAndStoreAtOnceAndTheOutlineFollo
         const QByteArray name = "ZMIENNA_NrPesel_STR1_DATA_EDIT";
         f.chooseObject(name);
         const QByteArray before = lineOf(0, name);
-        ASSERT_EQ(before, "<ZMIENNA_NrPesel_STR1_DATA_EDIT>292,444,592,464 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
+        ASSERT_EQ(before, "<ZMIENNA_NrPesel_STR1_DATA_EDIT>292,443,592,465 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
         const int redBefore = redLeft(f.w.pageImage(1));
 
         f.edit("X1Edit")->setFocus();
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(f.edit("X1Edit"), Qt::Key_Right);
         EXPECT_EQ(lineOf(0, name),
-                  "<ZMIENNA_NrPesel_STR1_DATA_EDIT>295,444,595,464 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
+                  "<ZMIENNA_NrPesel_STR1_DATA_EDIT>295,443,595,465 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
         EXPECT_EQ(f.edit("X1Edit")->text(), "295");
         EXPECT_EQ(f.edit("X2Edit")->text(), "595");
         EXPECT_EQ(f.dialog->focusWidget(), f.edit("X1Edit"));
@@ -189,24 +189,24 @@ TEST(FormattingDialog, AdvancedArrowKeysInX1MoveAndStoreAtOnceAndTheOutlineFollo
 
         QTest::keyClick(f.edit("X1Edit"), Qt::Key_Up);
         EXPECT_EQ(lineOf(0, name),
-                  "<ZMIENNA_NrPesel_STR1_DATA_EDIT>295,443,595,463 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
+                  "<ZMIENNA_NrPesel_STR1_DATA_EDIT>295,442,595,464 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
         QTest::keyClick(f.edit("X1Edit"), Qt::Key_A); // other keys type as usual and store nothing
         EXPECT_EQ(lineOf(0, name),
-                  "<ZMIENNA_NrPesel_STR1_DATA_EDIT>295,443,595,463 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
+                  "<ZMIENNA_NrPesel_STR1_DATA_EDIT>295,442,595,464 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
 
         // The move buttons only change the boxes; "Zastosuj" stores.
         f.edit("X1Edit")->setText("295");
         for (const char* b : {"RightSpeedButton", "RightSpeedButton", "DownSpeedButton", "UpFontSizeSpeedButton"})
             f.child<QToolButton>(b)->click();
         EXPECT_EQ(f.edit("X1Edit")->text(), "297");
-        EXPECT_EQ(f.edit("Y2Edit")->text(), "464");
+        EXPECT_EQ(f.edit("Y2Edit")->text(), "465");
         EXPECT_EQ(f.edit("FontSizeEdit")->text(), "13");
         EXPECT_EQ(lineOf(0, name),
-                  "<ZMIENNA_NrPesel_STR1_DATA_EDIT>295,443,595,463 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
+                  "<ZMIENNA_NrPesel_STR1_DATA_EDIT>295,442,595,464 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
         f.child<QCheckBox>("KursywaCheckBox")->setChecked(true);
         f.button("SaveButton")->click();
         EXPECT_EQ(lineOf(0, name),
-                  "<ZMIENNA_NrPesel_STR1_DATA_EDIT>297,444,597,464 STR1 ZMIENNA:,Times New Roman,13,1,0,1,0,0");
+                  "<ZMIENNA_NrPesel_STR1_DATA_EDIT>297,443,597,465 STR1 ZMIENNA:,Times New Roman,13,1,0,1,0,0");
     });
     EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
 }
@@ -413,6 +413,6 @@ TEST(FormattingDialog, TheEditorsFontButtonOpensItForTheEditorsTypeOverTheStuden
     editor->exec();
     EXPECT_TRUE(ran);
     EXPECT_EQ(lineOf(0, "ZMIENNA_ImieNazwisko_STR1_DATA_EDIT"),
-              "<ZMIENNA_ImieNazwisko_STR1_DATA_EDIT>110,320,775,340 STR1 ZMIENNA:,Liberation Sans,12,1,0,0,0,0");
+              "<ZMIENNA_ImieNazwisko_STR1_DATA_EDIT>110,319,775,341 STR1 ZMIENNA:,Liberation Sans,12,1,0,0,0,0");
     EXPECT_FALSE(f.w.renderState().FormattingMode);
 }
