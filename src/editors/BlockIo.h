@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/LineFile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -6,11 +8,7 @@
 // written with CR LF. Values are written as they are: never quoted, never escaped.
 
 // Hands out the lines of a record one after the other (without their line ends).
-class LineSource {
-public:
-    virtual ~LineSource() = default;
-    virtual bool readLine(QByteArray& line) = 0; // false at the end of the file
-};
+using LineSource = platform::LineSource;
 
 // Splits a field line: the value is everything after the first ">", the name what stands
 // between the first "<" and the first ">" after it. False for a line without a ">" or "<".

@@ -203,82 +203,91 @@ QByteArray strFunLiniaRekordu(const TRekordKalibracji& r)
     return line;
 }
 
+namespace {
+// Reports a failed rewrite of a formatting file. The open failures of the group rewrite have
+// texts of their own; the rest is shared.
+void reportRewrite(const platform::RewriteResult& r, const QString& path, const QString& temp, bool group)
+{
+    switch (r.step) {
+    case platform::RewriteStep::Done:
+    case platform::RewriteStep::GivenUp:
+        return;
+    case platform::RewriteStep::TempNotOpened:
+        reportFailure(group ? "Funkcja: vFunZastosujGrupowo()\n\nBłąd otwarcia pliku do zapisu\n" + temp
+                                  + "\nKod błędu: " + code(r.error)
+                            : "Błąd podczas próby otwarcia pliku do zapisu\n" + temp + "\nKod błędu :" + code(r.error));
+        return;
+    case platform::RewriteStep::SourceNotOpened:
+    case platform::RewriteStep::SourceNotRead:
+        reportFailure(group ? "Błąd otwarcia pliku do odczytu\n" + path + "\nKod błędu: " + code(r.error)
+                            : "Błąd podczas próby otwarcia pliku do odczytu\n" + path + "\nKod błędu :" + code(r.error));
+        return;
+    case platform::RewriteStep::NotReplaced:
+        // Not left silent for a group either: the preview would otherwise show the old fonts as if applied.
+        reportFailure(replaceFailure(path, temp, r.error));
+        return;
+    }
+}
+} // namespace
+
 bool bFunZapiszRekordKalibracji(const QString& path, const TRekordKalibracji& rekord)
 {
     const QString temp = strFunSciezkaDanych(QStringLiteral("temp.tmp"));
-    platform::ReplaceFile out(path, temp);
-    if (!out.open()) {
-        reportFailure("Błąd podczas próby otwarcia pliku do zapisu\n" + temp + "\nKod błędu :" + code(out.error()));
-        return false;
-    }
-    platform::LineReader in;
-    if (!in.open(path)) {
-        out.discard();
-        reportFailure("Błąd podczas próby otwarcia pliku do odczytu\n" + path + "\nKod błędu :" + code(in.error()));
-        return false;
-    }
-    QByteArray line;
-    while (in.readLine(line)) {
-        if (line.isEmpty())
-            continue;
-        // An empty name would match every line; like the original search it matches none.
-        if (!rekord.Nazwa.isEmpty() && line.contains(rekord.Nazwa))
-            out.writeLine(lineKeepingMarkers(rekord, line));
-        else
-            out.writeLine(line);
-    }
-    in.close();
-    if (!out.commit()) {
-        reportFailure(replaceFailure(path, temp, out.error()));
-        return false;
-    }
-    return true;
+    platform::RewriteOptions options;
+    options.tempPath = temp;
+    const platform::RewriteResult r =
+        platform::rewriteFile(path, options, [&](platform::LineReader& in, platform::ReplaceFile& out) {
+            QByteArray line;
+            while (in.readLine(line)) {
+                if (line.isEmpty())
+                    continue;
+                // An empty name would match every line; like the original search it matches none.
+                if (!rekord.Nazwa.isEmpty() && line.contains(rekord.Nazwa))
+                    out.writeLine(lineKeepingMarkers(rekord, line));
+                else
+                    out.writeLine(line);
+            }
+            return true;
+        });
+    reportRewrite(r, path, temp, false);
+    return r.ok();
 }
 
 bool bFunZapiszGrupeKalibracji(const QString& path, int group, const CzcionkaGrupy& font)
 {
     if (group < 0 || group > 3)
         return false;
-    platform::LineReader in;
-    if (!in.open(path)) {
-        reportFailure("Błąd otwarcia pliku do odczytu\n" + path + "\nKod błędu: " + code(in.error()));
-        return false;
-    }
     const QString temp = strFunSciezkaDanych(QStringLiteral("pos.tmp"));
-    platform::ReplaceFile out(path, temp);
-    if (!out.open()) {
-        reportFailure("Funkcja: vFunZastosujGrupowo()\n\nBłąd otwarcia pliku do zapisu\n" + temp + "\nKod błędu: "
-                      + code(out.error()));
-        return false;
-    }
     auto flag = [](bool on) { return on ? QByteArray("1") : QByteArray("0"); };
     const QByteArray fontPart = font.NazwaCzcionki + ',' + QByteArray::number(font.RozmiarCzcionki) + ','
                                 + QByteArray::number(font.Wyrownanie) + ',' + flag(font.Pogrubienie) + ','
                                 + flag(font.Kursywa) + ',' + flag(font.Podkreslenie) + ','
                                 + flag(font.Przekreslenie);
     const char* marker = kZnacznikiGrup[group];
-    QByteArray line;
-    while (in.readLine(line)) {
-        qsizetype fourth = -1;
-        if (line.contains(marker)) {
-            qsizetype from = 0;
-            for (int found = 0; found < 4; ++found) {
-                fourth = line.indexOf(',', from);
-                if (fourth < 0)
-                    break;
-                from = fourth + 1;
+    platform::RewriteOptions options;
+    options.tempPath = temp;
+    options.openTempFirst = false;
+    const platform::RewriteResult r =
+        platform::rewriteFile(path, options, [&](platform::LineReader& in, platform::ReplaceFile& out) {
+            QByteArray line;
+            while (in.readLine(line)) {
+                qsizetype fourth = -1;
+                if (line.contains(marker)) {
+                    qsizetype from = 0;
+                    for (int found = 0; found < 4; ++found) {
+                        fourth = line.indexOf(',', from);
+                        if (fourth < 0)
+                            break;
+                        from = fourth + 1;
+                    }
+                }
+                if (fourth >= 0)
+                    out.writeLine(line.left(fourth + 1) + fontPart);
+                else
+                    out.writeLine(line);
             }
-        }
-        if (fourth >= 0)
-            out.writeLine(line.left(fourth + 1) + fontPart);
-        else
-            out.writeLine(line);
-    }
-    in.close();
-    if (!out.commit()) {
-        // Not left silent: the preview would otherwise show the old fonts as if applied.
-        reportFailure(replaceFailure(path, temp, out.error()));
-        return false;
-    }
-    return true;
+            return true;
+        });
+    reportRewrite(r, path, temp, true);
+    return r.ok();
 }

@@ -116,4 +116,18 @@ bool isWritable(const QString& path)
     return ::access(native(path).constData(), W_OK) == 0;
 }
 
+bool truncateFile(const QString& path, qint64 size)
+{
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail();
+    if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0) {
+        fail();
+        ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 } // namespace platform

@@ -20,5 +20,7 @@ bool renameFile(const QString& from, const QString& to, bool replace = false);
 // Adds owner write permission (the "normal" attribute).
 bool makeWritable(const QString& path);
 bool isWritable(const QString& path);
+// Cuts a file to size bytes and syncs it.
+bool truncateFile(const QString& path, qint64 size);
 
 } // namespace platform

@@ -1,40 +1,113 @@
 #include "platform/LineFile.h"
+#include "platform/FileOps.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
+namespace {
+inline char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
-bool LineReader::open(const QString& path)
+// The first occurrence of pattern in [p, end), or nullptr.
+const char* find(const char* p, const char* end, QByteArrayView pattern, bool fold)
 {
-    close();
-    m_file = std::fopen(path.toLocal8Bit().constData(), "rbe");
-    if (!m_file) {
-        m_error = errno;
-        return false;
+    const qsizetype n = pattern.size();
+    if (n == 0)
+        return p;
+    const char first = pattern[0];
+    const bool firstIsLetter = upper(first) != first || (first >= 'A' && first <= 'Z');
+    while (end - p >= n) {
+        const char* hit;
+        if (fold && firstIsLetter) {
+            hit = p;
+            while (hit < end - n + 1 && upper(*hit) != first)
+                ++hit;
+            if (hit >= end - n + 1)
+                return nullptr;
+        } else {
+            hit = static_cast<const char*>(std::memchr(p, first, (end - p) - n + 1));
+            if (!hit)
+                return nullptr;
+        }
+        bool same = true;
+        if (fold) {
+            for (qsizetype i = 1; i < n; ++i)
+                if (upper(hit[i]) != pattern[i]) {
+                    same = false;
+                    break;
+                }
+        } else {
+            same = std::memcmp(hit + 1, pattern.data() + 1, n - 1) == 0;
+        }
+        if (same)
+            return hit;
+        p = hit + 1;
     }
-    m_error = 0;
-    return true;
+    return nullptr;
 }
 
-bool LineReader::readLine(QByteArray& line)
+bool writeAll(int fd, const char* p, qsizetype left, int& error)
 {
-    line.clear();
-    if (!m_file)
-        return false;
-    ssize_t n = ::getline(&m_buf, &m_cap, m_file);
-    if (n < 0)
-        return false;
-    char* buf = m_buf;
-    if (n > 0 && buf[n - 1] == '\n')
-        --n;
-    if (n > 0 && buf[n - 1] == '\r')
-        --n;
-    line = QByteArray(buf, n);
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
     return true;
 }
+} // namespace
+
+QByteArray upperAscii(QByteArrayView text)
+{
+    QByteArray out(text.data(), text.size());
+    for (char& c : out)
+        c = upper(c);
+    return out;
+}
+
+void forEachCrLfPiece(QByteArrayView bytes, const std::function<void(QByteArrayView)>& out)
+{
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    const char* start = p;
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        if (!nl)
+            break;
+        if (nl == start || nl[-1] != '\r') {
+            out(QByteArrayView(start, nl - start));
+            out("\r\n");
+            start = nl + 1;
+        }
+        p = nl + 1;
+    }
+    if (start < p)
+        out(QByteArrayView(start, p - start));
+    if (p < end) { // a last line without a line end
+        const char* e = end;
+        if (e[-1] == '\r')
+            --e;
+        out(QByteArrayView(p, e - p));
+        out("\r\n");
+    }
+}
+
+LineReader::LineReader(qsizetype bufferSize) : m_cap(qMax<qsizetype>(bufferSize, 16))
+{
+    m_buf = static_cast<char*>(std::malloc(m_cap));
+}
+
+LineReader::LineReader(const QString& path, qsizetype bufferSize) : LineReader(bufferSize) { open(path); }
 
 LineReader::~LineReader()
 {
@@ -42,36 +115,181 @@ LineReader::~LineReader()
     std::free(m_buf);
 }
 
+bool LineReader::open(const QString& path)
+{
+    close();
+    m_fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = errno;
+        return false;
+    }
+    struct stat st;
+    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) { // a folder opens, but cannot be read
+        ::close(m_fd);
+        m_fd = -1;
+        m_error = EISDIR;
+        return false;
+    }
+    m_error = 0;
+    m_eof = false;
+    m_begin = m_end = m_scanned = 0;
+    m_read = 0;
+    return true;
+}
+
 void LineReader::close()
 {
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_eof = true;
+    m_begin = m_end = m_scanned = 0;
+}
+
+bool LineReader::fill()
+{
+    if (m_eof || m_fd < 0)
+        return false;
+    if (m_begin > 0) {
+        std::memmove(m_buf, m_buf + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
     }
+    if (m_end == m_cap) { // one line fills the buffer: make room for the rest of it
+        m_cap *= 2;
+        m_buf = static_cast<char*>(std::realloc(m_buf, m_cap));
+    }
+    for (;;) {
+        const ssize_t n = ::read(m_fd, m_buf + m_end, m_cap - m_end);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0)
+                m_error = errno;
+            m_eof = true;
+            return false;
+        }
+        m_end += n;
+        m_read += n;
+        return true;
+    }
+}
+
+QByteArrayView LineReader::lineAt(qsizetype from, qsizetype to) const
+{
+    if (to > from && m_buf[to - 1] == '\r')
+        --to;
+    return QByteArrayView(m_buf + from, to - from);
+}
+
+bool LineReader::next(QByteArrayView& line)
+{
+    for (;;) {
+        const char* start = m_buf + m_begin + m_scanned;
+        const char* nl = static_cast<const char*>(std::memchr(start, '\n', m_end - m_begin - m_scanned));
+        if (nl) {
+            const qsizetype at = nl - m_buf;
+            line = lineAt(m_begin, at);
+            m_begin = at + 1;
+            m_scanned = 0;
+            return true;
+        }
+        m_scanned = m_end - m_begin;
+        if (!fill()) {
+            m_scanned = 0;
+            // After a failed read the part line is not handed out: it may be cut anywhere.
+            if (m_begin < m_end && m_error == 0) {
+                line = lineAt(m_begin, m_end);
+                m_begin = m_end;
+                return true;
+            }
+            return false;
+        }
+    }
+}
+
+bool LineReader::readLine(QByteArray& line)
+{
+    QByteArrayView v;
+    if (!next(v)) {
+        line.clear();
+        return false;
+    }
+    line = v.toByteArray();
+    return true;
+}
+
+bool LineReader::nextLineContaining(QByteArrayView pattern, bool foldCase, QByteArrayView& line,
+                                    const Passed& passed)
+{
+    m_scanned = 0;
+    for (;;) {
+        // Search only whole lines; a part line waits for the rest of it.
+        qsizetype regionEnd = m_begin;
+        if (m_eof) {
+            regionEnd = m_error ? m_begin : m_end;
+        } else if (m_end > m_begin) {
+            const void* last = ::memrchr(m_buf + m_begin, '\n', m_end - m_begin);
+            if (last)
+                regionEnd = static_cast<const char*>(last) - m_buf + 1;
+        }
+        if (regionEnd > m_begin) {
+            const char* hit = find(m_buf + m_begin, m_buf + regionEnd, pattern, foldCase);
+            if (hit) {
+                const qsizetype at = hit - m_buf;
+                const void* prev = ::memrchr(m_buf + m_begin, '\n', at - m_begin);
+                const qsizetype lineStart = prev ? static_cast<const char*>(prev) - m_buf + 1 : m_begin;
+                const void* nl = std::memchr(hit, '\n', regionEnd - at);
+                const qsizetype lineEnd = nl ? static_cast<const char*>(nl) - m_buf : regionEnd;
+                if (passed && lineStart > m_begin)
+                    passed(QByteArrayView(m_buf + m_begin, lineStart - m_begin));
+                line = lineAt(lineStart, lineEnd);
+                m_begin = nl ? lineEnd + 1 : lineEnd;
+                return true;
+            }
+            if (passed)
+                passed(QByteArrayView(m_buf + m_begin, regionEnd - m_begin));
+            m_begin = regionEnd;
+        }
+        if (m_eof && (m_begin >= m_end || m_error))
+            return false;
+        if (!fill() && (m_begin >= m_end || m_error))
+            return false;
+    }
+}
+
+AppendResult appendWhole(const QString& path, const QByteArray& bytes, bool startOnNewLine)
+{
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        setLastError(errno);
+        return AppendResult::NotOpened;
+    }
+    struct stat st;
+    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    char last = '\n';
+    const bool gainsLineEnd =
+        startOnNewLine && before > 0 && ::pread(fd, &last, 1, before - 1) == 1 && last != '\n';
+    int error = 0;
+    // One write where it can be: the line end that a file made elsewhere may lack goes first.
+    const QByteArray out = gainsLineEnd ? "\r\n" + bytes : bytes;
+    if (writeAll(fd, out.constData(), out.size(), error) && ::fdatasync(fd) != 0)
+        error = errno;
+    if (error && before >= 0) { // never leave part of it behind
+        (void)::ftruncate(fd, before);
+        (void)::fdatasync(fd);
+    }
+    ::close(fd);
+    if (error) {
+        setLastError(error);
+        return AppendResult::NotWritten;
+    }
+    return AppendResult::Appended;
 }
 
 bool appendLines(const QString& path, const QByteArray& bytes)
 {
-    int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    // One write call, so an entry lands whole.
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= n;
-    }
-    ::close(fd);
-    return ok;
+    return appendWhole(path, bytes) == AppendResult::Appended;
 }
 
 } // namespace platform

@@ -1,34 +1,85 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
-#include <cstdio>
+#include <functional>
 
 namespace platform {
 
-// Reads a text file line by line as raw Windows-1250 bytes. A line ends at LF; a CR
-// before it is dropped, so CR LF and LF alone both work. Lines of any length are read whole.
-class LineReader {
+// Hands out lines one after the other (without their line ends).
+class LineSource {
 public:
-    LineReader() = default;
-    explicit LineReader(const QString& path) { open(path); }
-    ~LineReader();
+    virtual ~LineSource() = default;
+    virtual bool readLine(QByteArray& line) = 0; // false at the end
+};
+
+// The one reader of the program's text files. Reads in large blocks and hands out the
+// lines as raw Windows-1250 bytes, or jumps straight to the next line that holds a given
+// text without cutting the lines in between. A line ends at LF; one CR before it (or at the
+// end of the file) is dropped, so CR LF and LF alone both work. A line may be of any length:
+// the buffer grows to the longest line, never to the file.
+//
+// A folder cannot be read: opening one fails with EISDIR. A read that fails midway ends the
+// lines early with error() set, so a caller can tell a damaged read from the end of a file.
+class LineReader : public LineSource {
+public:
+    explicit LineReader(qsizetype bufferSize = 1 << 16);
+    explicit LineReader(const QString& path, qsizetype bufferSize = 1 << 16);
+    ~LineReader() override;
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
     bool open(const QString& path); // false with error() set
-    bool isOpen() const { return m_file != nullptr; }
-    // The next line without its end; false at the end of the file.
-    bool readLine(QByteArray& line);
+    bool isOpen() const { return m_fd >= 0; }
     void close();
+    // errno of a failed open or read; 0 while all went well (also at the end of the file).
     int error() const { return m_error; }
 
+    // Where the next line starts, in bytes from the start of the file.
+    qint64 offset() const { return m_read - (m_end - m_begin); }
+
+    // The next line, valid until the next call.
+    bool next(QByteArrayView& line);
+    bool readLine(QByteArray& line) override;
+
+    // Receives the bytes of whole lines passed over, with their line ends as in the file.
+    using Passed = std::function<void(QByteArrayView)>;
+
+    // Moves to the next line that contains pattern and returns it. With foldCase the ASCII
+    // letters of the file are compared upper-cased (give the pattern upper-cased). The lines
+    // before it go to passed, when given. False at the end of the file (the rest passed).
+    bool nextLineContaining(QByteArrayView pattern, bool foldCase, QByteArrayView& line,
+                            const Passed& passed = {});
+
 private:
-    FILE* m_file = nullptr;
-    char* m_buf = nullptr; // reused between lines
-    size_t m_cap = 0;
+    bool fill(); // false at the end of the file with nothing new
+    QByteArrayView lineAt(qsizetype from, qsizetype to) const;
+
+    int m_fd = -1;
     int m_error = 0;
+    bool m_eof = true;
+    char* m_buf = nullptr;
+    qsizetype m_cap = 0;
+    qsizetype m_begin = 0;   // start of the next line
+    qsizetype m_end = 0;     // end of the data read
+    qsizetype m_scanned = 0; // bytes from m_begin known to hold no LF
+    qint64 m_read = 0;       // bytes read from the file so far
 };
+
+// Upper-cases the ASCII letters a to z; every other byte stays.
+QByteArray upperAscii(QByteArrayView text);
+
+// Writes bytes of whole lines with every line end made CR LF (LF alone gains its CR; a last
+// line without an end gets one), as a copy line by line would.
+void forEachCrLfPiece(QByteArrayView bytes, const std::function<void(QByteArrayView)>& out);
+
+// Appends bytes to a file (created when missing) and syncs them before it returns. When any
+// of it cannot be written the file is cut back to its former length, so it holds the whole
+// append or none of it. With startOnNewLine a file that ends without a line end gains CR LF
+// first. The errno of a failure is in lastError().
+enum class AppendResult { Appended, NotOpened, NotWritten };
+AppendResult appendWhole(const QString& path, const QByteArray& bytes, bool startOnNewLine = false);
 
 // Appends whole lines (each with CR LF) to a file, creating it; used by the event log.
 bool appendLines(const QString& path, const QByteArray& bytes);

@@ -1,9 +1,12 @@
 #include "platform/ReplaceFile.h"
+#include "platform/LineFile.h"
 
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,13 +15,46 @@ namespace platform {
 namespace {
 constexpr qsizetype kBufferSize = 1 << 16;
 
+constexpr char kTemporaryMark[] = ".telmora-";
+constexpr int kRandomPart = 6; // mkstemp's XXXXXX
+
 mode_t currentUmask()
 {
     mode_t m = ::umask(0);
     ::umask(m);
     return m;
 }
+
+// Removes the files in dir whose names are prefix followed by exactly six characters; with
+// an empty prefix, every file named like a temporary of some target.
+int removeTemporaries(const QByteArray& dir, const QByteArray& prefix)
+{
+    DIR* d = ::opendir(dir.constData());
+    if (!d)
+        return 0;
+    int removed = 0;
+    const int dirFd = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArrayView name(e->d_name);
+        bool match;
+        if (!prefix.isEmpty()) {
+            match = name.size() == prefix.size() + kRandomPart && name.startsWith(prefix);
+        } else {
+            const qsizetype mark = name.lastIndexOf(QByteArrayView(kTemporaryMark));
+            match = name.startsWith('.') && mark > 1
+                    && name.size() == mark + qsizetype(sizeof kTemporaryMark - 1) + kRandomPart;
+        }
+        if (match && ::unlinkat(dirFd, e->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(d);
+    return removed;
+}
 } // namespace
+
+QString temporaryPrefix(const QString& targetFileName) { return "." + targetFileName + kTemporaryMark; }
+
+int removeStaleTemporaries(const QString& dir) { return removeTemporaries(dir.toLocal8Bit(), {}); }
 
 ReplaceFile::ReplaceFile(const QString& target) : m_target(target) {}
 
@@ -33,7 +69,10 @@ bool ReplaceFile::open()
 {
     QFileInfo info(m_target);
     if (m_fixedTemp.isEmpty()) {
-        m_tempPath = (info.absolutePath() + "/." + info.fileName() + ".XXXXXX").toLocal8Bit();
+        // A temporary of this target left by a crash holds a copy of its data: remove it.
+        const QByteArray prefix = temporaryPrefix(info.fileName()).toLocal8Bit();
+        removeTemporaries(info.absolutePath().toLocal8Bit(), prefix);
+        m_tempPath = info.absolutePath().toLocal8Bit() + '/' + prefix + "XXXXXX";
         m_fd = ::mkstemp(m_tempPath.data());
     } else {
         m_tempPath = m_fixedTemp.toLocal8Bit();
@@ -133,6 +172,35 @@ void ReplaceFile::discard()
         ::unlink(m_tempPath.constData());
         m_tempPath.clear();
     }
+}
+
+RewriteResult rewriteFile(const QString& target, const RewriteOptions& options, const RewriteTransform& transform)
+{
+    RewriteResult result;
+    ReplaceFile out(target, options.tempPath); // an empty path: a temporary named for the target
+    LineReader in(options.bufferSize);
+    auto openOut = [&] {
+        if (out.open())
+            return true;
+        result = {RewriteStep::TempNotOpened, out.error()};
+        return false;
+    };
+    auto openIn = [&] {
+        if (in.open(target) || (options.missingIsEmpty && in.error() == ENOENT))
+            return true;
+        result = {RewriteStep::SourceNotOpened, in.error()};
+        return false;
+    };
+    if (options.openTempFirst ? !openOut() || !openIn() : !openIn() || !openOut())
+        return result;
+    if (!transform(in, out))
+        return {RewriteStep::GivenUp, 0};
+    if (in.error())
+        return {RewriteStep::SourceNotRead, in.error()};
+    in.close();
+    if (!out.commit())
+        return {RewriteStep::NotReplaced, out.error()};
+    return result;
 }
 
 } // namespace platform

@@ -2,12 +2,20 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
+
+class LineReader;
 
 // Writes a file whole and then puts it in place: the bytes go to a temporary file
 // beside the target, which is flushed, synced and renamed over the target on commit().
 // A crash, a full disk or a failed write leaves the old file or the new one, never half.
 // Without commit() the temporary file is removed and the target is untouched.
+//
+// The temporary file is named for its target, "." + name + ".telmora-" + six characters, so
+// that one a crash left behind is known for what it is: opening removes those of the same
+// target first (only one copy of the program runs), and removeStaleTemporaries() sweeps a folder.
 class ReplaceFile {
 public:
     explicit ReplaceFile(const QString& target);
@@ -38,5 +46,31 @@ private:
     int m_fd = -1;
     int m_error = 0;
 };
+
+// The name of a temporary file of target (without the folder) is
+// temporaryPrefix(target) followed by six characters.
+QString temporaryPrefix(const QString& targetFileName);
+// Removes the temporary files of every target in dir that a crash left behind. Returns how many.
+int removeStaleTemporaries(const QString& dir);
+
+// The one way the program rewrites a text file: read the old file line by line, transform
+// it into a new one written beside it, and rename that into place. The transform reads from
+// in (closed, giving no lines, when the old file is missing and missingIsEmpty is set) and
+// writes to out; returning false gives up and leaves the old file. A read that fails midway
+// gives up too, so a damaged read never replaces a whole file by a part of it.
+struct RewriteOptions {
+    QString tempPath;          // a fixed rewrite file; empty: a temporary named for the target
+    bool openTempFirst = true; // which open comes first decides which failure is reported
+    bool missingIsEmpty = false;
+    qsizetype bufferSize = 1 << 16;
+};
+enum class RewriteStep { Done, TempNotOpened, SourceNotOpened, SourceNotRead, GivenUp, NotReplaced };
+struct RewriteResult {
+    RewriteStep step = RewriteStep::Done;
+    int error = 0; // errno of the failed step
+    bool ok() const { return step == RewriteStep::Done; }
+};
+using RewriteTransform = std::function<bool(LineReader& in, ReplaceFile& out)>;
+RewriteResult rewriteFile(const QString& target, const RewriteOptions& options, const RewriteTransform& transform);
 
 } // namespace platform

@@ -1,10 +1,14 @@
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
+#include "program/WorkingCopyInfo.h"
+
+#include <QDir>
 
 #include "platform/FileOps.h"
 #include <cerrno>
 #include "platform/LineFile.h"
 #include "platform/Paths.h"
+#include "platform/ReplaceFile.h"
 #include "platform/TextCodec.h"
 
 #include <QStringList>
@@ -139,6 +143,8 @@ QString strFunSciezkaKopiiRoboczej() { return strFunSciezkaGlownegoKatalogu() + 
 
 bool bFunUsunKopieRobocza()
 {
+    // What the working copy belonged to goes with it.
+    vFunUsunStanKopiiRoboczej();
     const QString path = strFunSciezkaKopiiRoboczej();
     if (platform::fileExists(path) && !platform::deleteFile(path)) {
         reportFailure("Funkcja: WinMain()\n\nBłąd podczas próby kasowania pliku\n" + path + "\nKod błędu: "
@@ -146,4 +152,22 @@ bool bFunUsunKopieRobocza()
         return false;
     }
     return true;
+}
+
+void vFunUsunPlikiTymczasowe()
+{
+    const QString dataDir = strFunSciezkaGlownegoKatalogu();
+    if (!platform::dirExists(dataDir))
+        return;
+    // Rewrite files of the working copy, the settings and the formatting files: a crash
+    // between writing one and renaming it leaves it behind, with a copy of the data.
+    for (const char* name : {"temp.tlmr", "ustawienia.tmp", "temp.tmp", "pos.tmp"}) {
+        const QString path = dataDir + '/' + QLatin1String(name);
+        if (platform::fileExists(path) && !platform::dirExists(path))
+            platform::deleteFile(path);
+    }
+    platform::removeStaleTemporaries(dataDir);
+    const QDir dir(dataDir);
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        platform::removeStaleTemporaries(dataDir + '/' + sub);
 }

@@ -24,3 +24,6 @@ void vFunSprawdzZmanePlikowKatalogow();
 
 QString strFunSciezkaKopiiRoboczej();
 bool bFunUsunKopieRobocza();
+// Removes the temporary files that a crash left in the main data folder and its sub-folders
+// (they hold copies of the user's data); run at start.
+void vFunUsunPlikiTymczasowe();

@@ -26,39 +26,39 @@ bool bFunZapiszDanaDoPlikuUstawien(const QString& tag, const QString& value)
 {
     const QString setPath = strFunSciezkaPlikuUstawien();
     const QString tmpPath = strFunSciezkaGlownegoKatalogu() + "/ustawienia.tmp";
-    // The new file is written beside the old one and renamed over it, so a failure
-    // leaves the old settings whole.
-    platform::ReplaceFile out(setPath, tmpPath);
-    if (!out.open()) {
-        reportFailure("Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\nBłąd otwarcia pliku do zapisu:\n" + tmpPath
-                      + "\nKod błędu: " + QString::number(out.error()));
-        return false;
-    }
-    platform::LineReader in;
-    if (!in.open(setPath)) {
-        reportFailure("Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\nBłąd otwarcia pliku do odczytu:\n" + setPath
-                      + "\nKod błędu: " + QString::number(in.error()));
-        return false;
-    }
     const QByteArray key = platform::toCp1250(tag);
     const QByteArray newLine = key + platform::toCp1250(value);
-    bool found = false;
-    QByteArray line;
-    while (in.readLine(line)) {
-        if (line.contains(key)) {
-            out.writeLine(newLine);
-            found = true;
-        } else {
-            out.writeLine(line);
-        }
-    }
-    in.close();
-    if (!found)
-        out.writeLine(newLine);
-    if (!out.commit()) {
-        reportFailure("Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\nBłąd kopiowania pliku\nz:\n" + tmpPath + "\ndo:\n"
-                      + setPath + "\nKod błędu: " + QString::number(out.error()));
+    // The new file is written beside the old one and renamed over it, so a failure
+    // leaves the old settings whole.
+    platform::RewriteOptions options;
+    options.tempPath = tmpPath;
+    const platform::RewriteResult r =
+        platform::rewriteFile(setPath, options, [&](platform::LineReader& in, platform::ReplaceFile& out) {
+            bool found = false;
+            QByteArray line;
+            while (in.readLine(line)) {
+                const bool match = line.contains(key);
+                out.writeLine(match ? newLine : line);
+                found = found || match;
+            }
+            if (!found)
+                out.writeLine(newLine);
+            return true;
+        });
+    const QString function = QStringLiteral("Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\n");
+    switch (r.step) {
+    case platform::RewriteStep::Done:
+        return true;
+    case platform::RewriteStep::TempNotOpened:
+        reportFailure(function + "Błąd otwarcia pliku do zapisu:\n" + tmpPath + "\nKod błędu: " + QString::number(r.error));
+        return false;
+    case platform::RewriteStep::SourceNotOpened:
+    case platform::RewriteStep::SourceNotRead:
+        reportFailure(function + "Błąd otwarcia pliku do odczytu:\n" + setPath + "\nKod błędu: " + QString::number(r.error));
+        return false;
+    default:
+        reportFailure(function + "Błąd kopiowania pliku\nz:\n" + tmpPath + "\ndo:\n" + setPath + "\nKod błędu: "
+                      + QString::number(r.error));
         return false;
     }
-    return true;
 }

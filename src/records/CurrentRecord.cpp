@@ -31,9 +31,36 @@ QByteArray CurrentRecord::recordBytes(const QByteArray& key) const
     return out;
 }
 
-void CurrentRecord::readRecordBody(LineSource& in)
+namespace {
+// The lines of one record: ends at the record's end line or at the next record's header, so
+// that a block whose closing tag is missing never reads on into another student's record.
+class RecordLines : public LineSource {
+public:
+    explicit RecordLines(LineSource& in) : m_in(in) {}
+    bool readLine(QByteArray& line) override
+    {
+        if (m_ended)
+            return false;
+        if (m_in.readLine(line) && !line.contains(kRecordEnd) && !line.contains(kRecordHeaderPrefix))
+            return true;
+        m_ended = true;
+        line.clear();
+        return false;
+    }
+    // A block reader ran past its own block: the record is damaged.
+    bool ended() const { return m_ended; }
+
+private:
+    LineSource& m_in;
+    bool m_ended = false;
+};
+} // namespace
+
+bool CurrentRecord::readRecordBody(LineSource& in)
 {
-    student.vFunWczytajBlokUcznia(in);
+    RecordLines lines(in);
+    student.vFunWczytajBlokUcznia(lines);
     for (Document& d : m_documents)
-        d.vFunWczytajDaneDokumentu(in, student);
+        d.vFunWczytajDaneDokumentu(lines, student);
+    return !lines.ended();
 }

@@ -22,8 +22,10 @@ public:
 
     // The whole record under key: header, student block, eleven blocks, record end.
     QByteArray recordBytes(const QByteArray& key) const;
-    // Reads the student block and then the eleven blocks from the line after the header.
-    void readRecordBody(LineSource& in);
+    // Reads the student block and then the eleven blocks from the line after the header, no
+    // further than the record's end line or the next record's header. False when a block ran
+    // out there before its closing tag: the record is damaged and was read as far as it goes.
+    bool readRecordBody(LineSource& in);
 
 private:
     std::vector<Document> m_documents;

@@ -7,6 +7,8 @@
 #include "platform/ReplaceFile.h"
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
+#include "program/WorkingCopyInfo.h"
+#include "records/Recovery.h"
 #include "records/FileState.h"
 
 #include <QFileInfo>
@@ -111,6 +113,7 @@ bool FileCommands::bFunOtworzPlikSwiadectw(const QString& path)
         logAndWarn("Uwaga\nJeśli plik posiada atrybut \"tylko do odczytu\" zapis danych nie będzie możliwy.\nKod: "
                        + code(),
                    QStringLiteral("Uwaga"));
+    bFunZapiszStanKopiiRoboczej({path, false});
     if (!bFunUsunAtrybutyPliku(copy))
         reportFailure("Błąd podczas próby sprawdzenia atrybutów pliku.\n" + copy
                       + "\nJeśli plik posiada atrybut \"tylko do odczytu\" zapis danych nie będzie możliwy.\nKod błędu: "
@@ -151,6 +154,7 @@ bool FileCommands::bFunZapiszIstniejacyPlikSwiadectw()
                       + path + "\nKod błędu: " + code() + "\n\nDane nie zostały zapisane.");
         return false;
     }
+    bFunZapiszStanKopiiRoboczej({path, false});
     return true;
 }
 
@@ -187,6 +191,26 @@ bool FileCommands::vFunZapiszNowyPlikSwiadectw()
                       + "\ndo\n" + path + "\nKod błędu: " + code() + "\n\nDane nie zostały zapisane.");
         return false;
     }
+    bFunZapiszStanKopiiRoboczej({path, false});
     setCurrentFile(path);
+    return true;
+}
+
+bool FileCommands::bFunOdzyskajKopieRobocza()
+{
+    RecoveryOffer offer;
+    if (!bFunSprawdzOdzyskiwanie(offer))
+        return false;
+    if (platform::messages().show(strFunPytanieOdzyskiwania(offer), QStringLiteral("Odzyskiwanie danych"),
+                                  platform::Icon::Question, platform::Buttons::YesNo)
+        != platform::Answer::Yes)
+        return false;
+    // Kept even when the cut fails: the record's reader stops at the damage, nothing is lost.
+    if (!bFunPrzygotujOdzyskanaKopie(offer))
+        reportFailure("Błąd podczas próby odzyskania danych z pliku\n" + strFunSciezkaKopiiRoboczej()
+                      + "\nKod błędu: " + code());
+    m_list.bFunWczytajListeUczniow();
+    setCurrentFile(offer.file);
+    m_state.UnsavedChanges = true;
     return true;
 }

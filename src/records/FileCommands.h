@@ -43,6 +43,10 @@ public:
     bool saveAs();
     bool bFunZapiszIstniejacyPlikSwiadectw();
     bool vFunZapiszNowyPlikSwiadectw();
+    // At start, when the last run ended without closing normally and left unsaved changes in
+    // the working copy: asks whether to bring them back. True when they were brought back
+    // (the working copy is then the current file's, marked unsaved); false leaves all to the caller.
+    bool bFunOdzyskajKopieRobocza();
 
 private:
     void setCurrentFile(const QString& path);

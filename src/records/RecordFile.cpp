@@ -1,30 +1,34 @@
 #include "records/RecordFile.h"
 
 #include "records/CurrentRecord.h"
-#include "records/LineScanner.h"
 #include "records/StudentList.h"
 #include "platform/FileOps.h"
+#include "platform/LineFile.h"
 #include "platform/Messages.h"
 #include "platform/ReplaceFile.h"
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
+#include "program/WorkingCopyInfo.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+using platform::LineReader;
+using platform::upperAscii;
 
 namespace {
 QString code(int e) { return QString::number(e); }
 
 QString tempPath() { return strFunSciezkaDanych(QStringLiteral("temp.tlmr")); }
 
-// Copies the working copy into out, leaving out every record of upperKey (an empty
-// optional key leaves nothing out). Lines are written with CR LF.
-bool copyWithout(LineScanner& in, platform::ReplaceFile& out, const QByteArray& upperKey)
+// Record files are read in large blocks: they run to many megabytes.
+constexpr qsizetype kRecordBuffer = 1 << 20;
+
+// Copies the working copy into out, leaving out every record of upperKey. Lines are written
+// with CR LF.
+void copyWithout(LineReader& in, platform::ReplaceFile& out, const QByteArray& upperKey)
 {
     const auto write = [&](QByteArrayView piece) { out.write(piece.data(), piece.size()); };
-    const auto passed = [&](QByteArrayView bytes) { forEachCrLfPiece(bytes, write); };
+    const auto passed = [&](QByteArrayView bytes) { platform::forEachCrLfPiece(bytes, write); };
     QByteArrayView line;
     while (in.nextLineContaining(kRecordHeaderPrefix, false, line, passed)) {
         if (upperAscii(headerKey(line)) == upperKey) {
@@ -36,7 +40,6 @@ bool copyWithout(LineScanner& in, platform::ReplaceFile& out, const QByteArray& 
             write("\r\n");
         }
     }
-    return in.error() == 0;
 }
 } // namespace
 
@@ -51,7 +54,7 @@ bool bFunSprawdzCzyInstnieje(const QByteArray& key)
     if (!platform::fileExists(path))
         return false;
     const QByteArray upperKey = upperAscii(key);
-    LineScanner in;
+    LineReader in(kRecordBuffer);
     if (!in.open(path)) {
         platform::messages().error("Funkcja: bFunSprawdzCzyInstnieje()\n\nBłąd podczas próby otwarcia pliku do odczytu\n"
                                    + path + "\nKod błędu: " + code(in.error()));
@@ -64,10 +67,10 @@ bool bFunSprawdzCzyInstnieje(const QByteArray& key)
     return false;
 }
 
-bool bFunWczytajDaneUcznia(const QByteArray& key, CurrentRecord& record)
+bool bFunWczytajDaneUcznia(const QByteArray& key, CurrentRecord& record, bool* damaged)
 {
     const QString path = strFunSciezkaKopiiRoboczej();
-    LineScanner in;
+    LineReader in(kRecordBuffer);
     if (!in.open(path)) {
         reportFailure("Błąd otwarcia pliku do odczytu:\n" + path + "\nKod błędu: " + code(in.error()));
         return false;
@@ -75,52 +78,30 @@ bool bFunWczytajDaneUcznia(const QByteArray& key, CurrentRecord& record)
     QByteArrayView header;
     if (!in.nextLineContaining(kRecordHeaderPrefix + upperAscii(key) + '>', true, header))
         return false;
-    record.readRecordBody(in);
+    const bool whole = record.readRecordBody(in);
+    if (damaged)
+        *damaged = !whole;
     return true;
 }
 
 bool bFunDopiszDaneUcznia(const QByteArray& key, const CurrentRecord& record)
 {
     const QString path = strFunSciezkaKopiiRoboczej();
-    const QByteArray bytes = record.recordBytes(key);
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        platform::setLastError(errno);
-        reportFailure("Błąd podczas próby otwarcia pliku do zapisu\n" + path + "\nKod błędu: " + code(platform::lastError()));
-        return false;
-    }
-    struct stat st;
-    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    // Marked first: a crash in the middle still leaves the changes made so far to recover.
+    vFunOznaczZmianeKopiiRoboczej();
     // A file made elsewhere may end without a line end; the header must start a line.
-    QByteArray out = bytes;
-    char last = '\n';
-    if (before > 0 && ::pread(fd, &last, 1, before - 1) == 1 && last != '\n')
-        out.prepend("\r\n");
-    int error = 0;
-    const char* p = out.constData();
-    qsizetype left = out.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        p += n;
-        left -= n;
-    }
-    if (!error && ::fdatasync(fd) != 0)
-        error = errno;
-    if (error && before >= 0) // never leave half a record behind
-        (void)::ftruncate(fd, before);
-    ::close(fd);
-    if (error) {
-        platform::setLastError(error);
-        reportFailure("Błąd podczas próby zapisu pliku\n" + path + "\nKod błędu: " + code(error));
+    switch (platform::appendWhole(path, record.recordBytes(key), true)) {
+    case platform::AppendResult::Appended:
+        return true;
+    case platform::AppendResult::NotOpened:
+        reportFailure("Błąd podczas próby otwarcia pliku do zapisu\n" + path + "\nKod błędu: "
+                      + code(platform::lastError()));
         return false;
+    case platform::AppendResult::NotWritten:
+        break;
     }
-    return true;
+    reportFailure("Błąd podczas próby zapisu pliku\n" + path + "\nKod błędu: " + code(platform::lastError()));
+    return false;
 }
 
 namespace {
@@ -130,36 +111,36 @@ bool rewriteWithout(const QByteArray& oldKey, const QByteArray& tail, bool missi
 {
     const QString path = strFunSciezkaKopiiRoboczej();
     const QString temp = tempPath();
-    LineScanner in;
-    const bool opened = in.open(path);
-    if (!opened && !(missingIsEmpty && in.error() == ENOENT)) {
-        platform::setLastError(in.error());
-        platform::messages().error("Błąd podczas otwarcia pliku do odczytu\n" + path + "\nKod błędu: "
-                                   + code(in.error()));
-        return false;
-    }
-    platform::ReplaceFile out(path, temp);
-    if (!out.open()) {
-        platform::setLastError(out.error());
-        platform::messages().error("Błąd podczas otwarcia pliku do zapisu\n" + temp + "\nKod błędu: "
-                                   + code(out.error()));
-        return false;
-    }
-    if (opened && !copyWithout(in, out, upperAscii(oldKey))) {
-        platform::setLastError(in.error());
-        platform::messages().error("Błąd podczas otwarcia pliku do odczytu\n" + path + "\nKod błędu: "
-                                   + code(in.error()));
-        return false;
-    }
-    in.close();
-    out.write(tail);
-    if (!out.commit()) {
-        platform::setLastError(out.error());
+    platform::RewriteOptions options;
+    options.tempPath = temp;
+    options.openTempFirst = false;
+    options.missingIsEmpty = missingIsEmpty;
+    options.bufferSize = kRecordBuffer;
+    const QByteArray upperKey = upperAscii(oldKey);
+    vFunOznaczZmianeKopiiRoboczej();
+    const platform::RewriteResult r = platform::rewriteFile(path, options, [&](LineReader& in, platform::ReplaceFile& out) {
+        if (in.isOpen())
+            copyWithout(in, out, upperKey);
+        out.write(tail);
+        return true;
+    });
+    if (r.ok())
+        return true;
+    platform::setLastError(r.error);
+    switch (r.step) {
+    case platform::RewriteStep::TempNotOpened:
+        platform::messages().error("Błąd podczas otwarcia pliku do zapisu\n" + temp + "\nKod błędu: " + code(r.error));
+        break;
+    case platform::RewriteStep::SourceNotOpened:
+    case platform::RewriteStep::SourceNotRead:
+        platform::messages().error("Błąd podczas otwarcia pliku do odczytu\n" + path + "\nKod błędu: " + code(r.error));
+        break;
+    default:
         platform::messages().error("Błąd podczas próby przeniesienia pliku\nCel: " + path + "\nŹródło: " + temp
-                                   + "\nKod błędu: " + code(out.error()));
-        return false;
+                                   + "\nKod błędu: " + code(r.error));
+        break;
     }
-    return true;
+    return false;
 }
 } // namespace
 

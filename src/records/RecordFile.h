@@ -11,8 +11,9 @@ class StudentList;
 // True when a record with this key is in the working copy.
 bool bFunSprawdzCzyInstnieje(const QByteArray& key);
 // Finds the first record of the key and reads it into record (student block first, then the
-// eleven documents). False when not found or the file cannot be read.
-bool bFunWczytajDaneUcznia(const QByteArray& key, CurrentRecord& record);
+// eleven documents). False when not found or the file cannot be read. damaged, when given,
+// tells whether the record had a block without its closing tag (it is read as far as it goes).
+bool bFunWczytajDaneUcznia(const QByteArray& key, CurrentRecord& record, bool* damaged = nullptr);
 // Appends a record written from record under key (creating the working copy).
 bool bFunDopiszDaneUcznia(const QByteArray& key, const CurrentRecord& record);
 // Removes every record of the key; the rewritten file is renamed into place.

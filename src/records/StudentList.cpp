@@ -2,9 +2,9 @@
 
 #include "editors/DocumentSchema.h"
 #include "records/CurrentRecord.h"
-#include "records/LineScanner.h"
 #include "records/RecordFile.h"
 #include "platform/FileOps.h"
+#include "platform/LineFile.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
@@ -17,7 +17,7 @@ bool StudentList::bFunWczytajListeUczniow()
     const QString path = strFunSciezkaKopiiRoboczej();
     if (!platform::fileExists(path))
         return false;
-    LineScanner in;
+    platform::LineReader in(1 << 20);
     if (!in.open(path)) {
         platform::setLastError(in.error());
         reportFailure("Funkcja: bFunWczytajListeUczniow()\n\nBłąd otwarcia pliku do odczytu:\n" + path

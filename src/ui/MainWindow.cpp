@@ -12,6 +12,7 @@
 #include "ui/LogWindow.h"
 #include "program/Settings.h"
 #include "program/Version.h"
+#include "program/WorkingCopyInfo.h"
 #include "ui/ToolbarIcons.h"
 #include "ui/EditorWindow.h"
 #include "ui/SchoolTemplateDialog.h"
@@ -198,6 +199,11 @@ void MainWindow::buildCentralArea()
     m_statusBar->setObjectName("StatusBar");
     m_statusBar->setSizeGripEnabled(false);
     m_statusBar->setAccessibleName("Plik");
+    // Beside the path: a word when the selected student's record is damaged.
+    m_damagedRecord = new QLabel(m_statusBar);
+    m_damagedRecord->setObjectName("UszkodzonyRekordLabel");
+    m_damagedRecord->setStyleSheet("color: #b00000;");
+    m_statusBar->addPermanentWidget(m_damagedRecord);
     column->addWidget(m_statusBar);
 
     auto* row = new QHBoxLayout;
@@ -295,7 +301,12 @@ void MainWindow::vFunInicjalizujProgram()
     m_window.MustClose = false;
     m_file.UnsavedChanges = false;
     vFunUstawMenuPodreczne();
-    bFunUsunKopieRobocza();
+    // Unsaved changes that a crash left in the working copy are offered back before
+    // anything is deleted; otherwise the old working copy goes.
+    m_window.Recovered = m_fileCommands.bFunOdzyskajKopieRobocza();
+    if (!m_window.Recovered)
+        bFunUsunKopieRobocza();
+    vFunUsunPlikiTymczasowe();
 
     // Any value but "TRUE" unchecks the box, and its handler then writes the key.
     setOption(m_wykreskujPuste, strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) == "TRUE",
@@ -304,7 +315,8 @@ void MainWindow::vFunInicjalizujProgram()
 
 void MainWindow::openCommandLineFile(const QString& tail)
 {
-    if (tail.size() > 5)
+    // Opening it would copy over the changes just brought back.
+    if (tail.size() > 5 && !m_window.Recovered)
         m_fileCommands.openFromCommandLine(tail);
 }
 
@@ -390,9 +402,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
                                      platform::Buttons::YesNo)
                == platform::Answer::Yes)
         Zapisz1Click();
-    if (platform::messages().question("Czy na pewno chcesz zakończyć pracę ?", "Koniec"))
+    if (platform::messages().question("Czy na pewno chcesz zakończyć pracę ?", "Koniec")) {
+        // A normal close: nothing is left to recover at the next start.
+        vFunUsunStanKopiiRoboczej();
         event->accept();
-    else
+    } else
         event->ignore();
 }
 
@@ -472,8 +486,10 @@ void MainWindow::TreeViewClick()
 {
     const TreeSelection sel = selection();
     // Read afresh at every click: the working copy is the only store.
+    bool damaged = false;
     if (!sel.student.isEmpty())
-        bFunWczytajDaneUcznia(sel.student, m_record);
+        bFunWczytajDaneUcznia(sel.student, m_record, &damaged);
+    m_damagedRecord->setText(damaged ? kUszkodzonyRekord : QString());
     if (!sel.document.isEmpty())
         drawPreview(sel.document);
     vFunUstawMenuPodreczne();

@@ -30,6 +30,10 @@ class TFKalibracja;
 
 // The main window: toolbar, status bar with the current file, the document tree and the
 // two-page preview. Every command starts here; the window owns the program-wide state.
+// Shown in the status bar while the selected student's record is damaged.
+inline const QString kUszkodzonyRekord =
+    QStringLiteral("Zapis danych tego ucznia jest uszkodzony: wczytano go tylko do miejsca uszkodzenia.");
+
 class MainWindow : public QMainWindow, public PreviewSink, public FileCommandHost {
     Q_OBJECT
 public:
@@ -62,6 +66,7 @@ public:
     QTabWidget* pageControl() const { return m_pageControl; }
     QScrollArea* scrollBox(int page) const { return page == 1 ? m_scroll1 : m_scroll2; }
     QLabel* image(int page) const { return page == 1 ? m_image1 : m_image2; }
+    QLabel* damagedRecordLabel() const { return m_damagedRecord; }
     QCheckBox* wykreskujPusteCheckBox() const { return m_wykreskujPuste; }
     QCheckBox* printNoDotsCheckBox() const { return m_printNoDots; }
     QMenu* treePopupMenu() const { return m_treePopup; }
@@ -136,6 +141,7 @@ private:
     // that the edit-document command remembers while an editor is open.
     struct WindowState {
         bool MustClose = false;
+        bool Recovered = false; // the working copy of a crashed run was brought back at start
         QString SelectedStudent;
         QString SelectedDocument;
     };
@@ -147,6 +153,7 @@ private:
     FileCommands m_fileCommands;
     QToolBar* m_toolBar = nullptr;
     QStatusBar* m_statusBar = nullptr;
+    QLabel* m_damagedRecord = nullptr;
     QTreeWidget* m_tree = nullptr;
     QMenu* m_treePopup = nullptr;
     QAction* m_popupAdd = nullptr;

@@ -186,6 +186,17 @@ TEST(FormattingWriter, FailuresAreReportedAndLeaveTheFile)
     EXPECT_EQ(readFile(formattingFile()), cp1250Lines("<A>1,2,3,4,Arial,12,0,0,0,0,0"));
 }
 
+TEST(FormattingWriter, AFolderInPlaceOfTheFileIsAReadFailure)
+{
+    QDir().mkpath(formattingFile());
+    EXPECT_FALSE(bFunZapiszRekordKalibracji(formattingFile(), record("<A>")));
+    EXPECT_FALSE(bFunZapiszGrupeKalibracji(formattingFile(), 0, {"Arial", 10, 2, true, false, false, false}));
+    EXPECT_EQ(messages().texts(),
+              QStringList({"Błąd podczas próby otwarcia pliku do odczytu\n" + formattingFile() + "\nKod błędu :21",
+                           "Błąd otwarcia pliku do odczytu\n" + formattingFile() + "\nKod błędu: 21"}));
+    EXPECT_TRUE(QDir(formattingFile()).exists());
+}
+
 TEST(FormattingWriter, AFailedReplacementKeepsTheOldFile)
 {
     // A formatting file on another file system: the rename into place cannot succeed.

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace testenv;
@@ -38,6 +40,127 @@ TEST(LineReader, MissingFileGivesErrno)
     platform::LineReader r;
     EXPECT_FALSE(r.open(root() + "/nothing"));
     EXPECT_EQ(r.error(), ENOENT);
+}
+
+TEST(LineReader, AFolderIsAReadFailure)
+{
+    QDir().mkpath(root() + "/folder");
+    platform::LineReader r;
+    EXPECT_FALSE(r.open(root() + "/folder"));
+    EXPECT_EQ(r.error(), EISDIR);
+    QByteArray l;
+    EXPECT_FALSE(r.readLine(l));
+}
+
+TEST(LineReader, FindsLinesContainingATextAcrossBufferEnds)
+{
+    // A buffer of 16 bytes: every line and the searched text straddle its ends.
+    writeFile(root() + "/r.txt", "aaa\nxx <Key> one\r\nbbbbbbbbbbbbbbbbbbbb\nlong line with <KEY> two\nzz\nend <key>");
+    platform::LineReader r(root() + "/r.txt", 16);
+    QByteArray passed;
+    auto collect = [&](QByteArrayView b) { passed += b.toByteArray(); };
+    QByteArrayView line;
+    ASSERT_TRUE(r.nextLineContaining("<KEY>", false, line, collect));
+    EXPECT_EQ(line, "long line with <KEY> two");
+    EXPECT_EQ(passed, "aaa\nxx <Key> one\r\nbbbbbbbbbbbbbbbbbbbb\n");
+    passed.clear();
+    ASSERT_TRUE(r.nextLineContaining("<KEY>", true, line, collect));
+    EXPECT_EQ(line, "end <key>");
+    EXPECT_EQ(passed, "zz\n");
+    EXPECT_FALSE(r.nextLineContaining("<KEY>", true, line, collect));
+    EXPECT_EQ(r.error(), 0);
+
+    QByteArray pieces;
+    platform::forEachCrLfPiece("a\nb\r\nc\r", [&](QByteArrayView b) { pieces += b.toByteArray(); });
+    EXPECT_EQ(pieces, "a\r\nb\r\nc\r\n");
+}
+
+TEST(AppendWhole, AFailedAppendCutsTheFileBackToItsFormerLength)
+{
+    const QString path = root() + "/w.tlmr";
+    writeFile(path, "first\r\nno end");
+    ASSERT_EQ(platform::appendWhole(path, "second\r\n", true), platform::AppendResult::Appended);
+    EXPECT_EQ(readFile(path), "first\r\nno end\r\nsecond\r\n");
+
+    // A file-size limit lets the write start and stops it halfway.
+    const QByteArray before = readFile(path);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = before.size() + 1000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const platform::AppendResult result = platform::appendWhole(path, QByteArray(100000, 'x'));
+    const int error = platform::lastError();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, platform::AppendResult::NotWritten);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(readFile(path), before);
+
+    EXPECT_EQ(platform::appendWhole(root() + "/none/w", "x"), platform::AppendResult::NotOpened);
+    EXPECT_EQ(platform::lastError(), ENOENT);
+}
+
+TEST(RewriteFile, GivingUpOrAMissingSourceLeaveTheOldFile)
+{
+    const QString target = root() + "/s.set";
+    writeFile(target, "a\nb\n");
+    const auto upper = [](platform::LineReader& in, platform::ReplaceFile& out) {
+        QByteArray l;
+        while (in.readLine(l))
+            out.writeLine(l.toUpper());
+        return true;
+    };
+    EXPECT_TRUE(platform::rewriteFile(target, {}, upper).ok());
+    EXPECT_EQ(readFile(target), "A\r\nB\r\n");
+
+    const auto giveUp = [](platform::LineReader&, platform::ReplaceFile& out) { return out.writeLine("x") && false; };
+    EXPECT_EQ(platform::rewriteFile(target, {}, giveUp).step, platform::RewriteStep::GivenUp);
+    EXPECT_EQ(readFile(target), "A\r\nB\r\n");
+
+    const QString missing = root() + "/new.set";
+    const platform::RewriteResult r = platform::rewriteFile(missing, {}, upper);
+    EXPECT_EQ(r.step, platform::RewriteStep::SourceNotOpened);
+    EXPECT_EQ(r.error, ENOENT);
+    platform::RewriteOptions empty;
+    empty.missingIsEmpty = true;
+    EXPECT_TRUE(platform::rewriteFile(missing, empty, [](platform::LineReader& in, platform::ReplaceFile& out) {
+                    return !in.isOpen() && out.writeLine("only");
+                }).ok());
+    EXPECT_EQ(readFile(missing), "only\r\n");
+    // Nothing but the two files is left.
+    EXPECT_EQ(QDir(root()).entryList(QDir::Files | QDir::Hidden), QStringList({"new.set", "s.set"}));
+}
+
+TEST(ReplaceFile, TemporariesLeftByACrashAreRemovedBeforeTheNextSaveAndAtTheSweep)
+{
+    const QString dir = root() + "/user";
+    QDir().mkpath(dir);
+    writeFile(dir + "/klasa.tlmr", "old");
+    // What a crash between writing and renaming leaves, beside files that only look alike.
+    const QStringList stale = {".klasa.tlmr.telmora-a1B2c3", ".klasa.tlmr.telmora-zzzzzz"};
+    const QStringList others = {".inna.tlmr.telmora-q1w2e3", ".klasa.tlmr.telmora-toolong", "klasa.tlmr.telmora-x",
+                                ".klasa.tlmr.XXXXXX"};
+    for (const QString& n : stale + others)
+        writeFile(dir + "/" + n, "dane uczniów");
+    EXPECT_EQ(platform::temporaryPrefix("klasa.tlmr"), ".klasa.tlmr.telmora-");
+
+    // A copy to another target leaves them; the next save of this target removes them.
+    ASSERT_TRUE(platform::copyFile(dir + "/klasa.tlmr", dir + "/kopia", false));
+    platform::ReplaceFile f(dir + "/klasa.tlmr");
+    ASSERT_TRUE(f.open());
+    f.write("new");
+    ASSERT_TRUE(f.commit());
+    QStringList expected = others + QStringList{"klasa.tlmr", "kopia"};
+    expected.sort();
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+
+    // The sweep takes every temporary of any target, and nothing else.
+    EXPECT_EQ(platform::removeStaleTemporaries(dir), 1);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({".klasa.tlmr.XXXXXX", ".klasa.tlmr.telmora-toolong", "klasa.tlmr", "klasa.tlmr.telmora-x",
+                           "kopia"}));
 }
 
 TEST(TextCodec, PolishLettersRoundTripAndForeignTextIsRefused)

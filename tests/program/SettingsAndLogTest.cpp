@@ -45,6 +45,16 @@ TEST(Settings, MissingFileReportsReadFailureAndStoresNothing)
     EXPECT_FALSE(QFile::exists(settingsPath()));
 }
 
+TEST(Settings, AFolderInPlaceOfTheFileIsAReadFailure)
+{
+    QDir().mkpath(settingsPath());
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste), "");
+    EXPECT_FALSE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, "TRUE"));
+    EXPECT_EQ(messages().texts(), QStringList{"Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\nBłąd otwarcia pliku do odczytu:\n"
+                                              + settingsPath() + "\nKod błędu: 21"});
+    EXPECT_TRUE(QDir(settingsPath()).exists());
+}
+
 TEST(Settings, UnwritableRewriteFileKeepsOldSettings)
 {
     writeFile(settingsPath(), "<WYKRESKUJ PUSTE>TRUE\r\n");

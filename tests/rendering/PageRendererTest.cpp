@@ -261,6 +261,16 @@ TEST_F(Renderer, AMissingFormattingFileIsReportedAndLeavesEmptyPages)
     EXPECT_TRUE(preview.secondPageVisible.isEmpty());
 }
 
+TEST_F(Renderer, AFolderInPlaceOfTheFormattingFileIsReported)
+{
+    QDir().mkpath(mainDataDir() + "/kalibracja/kalibracja_telmora_koniec.set");
+    render("TFKoniec");
+    EXPECT_EQ(messages().texts(),
+              QStringList{"Funkcja: vFunRysujSwiadectwo()\n\nBłąd podczas próby otwarcia pliku do odczytu\n" + mainDataDir()
+                          + "/kalibracja/kalibracja_telmora_koniec.set\nKod błędu :21"});
+    EXPECT_EQ(preview.imagesSet, 0);
+}
+
 TEST_F(Renderer, DamagedFormattingFilesNeitherCrashNorHang)
 {
     QByteArray bytes = cp1250Lines("<ZMIENNA_A_STR1_DATA_EDIT>abc,,,\n"

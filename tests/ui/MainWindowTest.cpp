@@ -6,6 +6,7 @@
 #include "ui/LogWindow.h"
 #include "ui/MainWindow.h"
 #include "program/SingleInstance.h"
+#include "program/WorkingCopyInfo.h"
 #include "program/Translations.h"
 
 #include <QAbstractButton>
@@ -515,4 +516,80 @@ TEST(MainWindow, CommandLineFileIsOpenedWhenItExists)
         EXPECT_EQ(w.tree()->topLevelItemCount(), c.opens ? 1 : 0);
     }
     EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
+}
+
+TEST(MainWindow, AfterACrashStartUpOffersTheUnsavedChangesBack)
+{
+    provisionDataFolder();
+    const QString user = root() + "/klasa.tlmr";
+    writeFile(user, "");
+    // What a crashed run left: two whole records, a third cut while it was appended.
+    writeWorkingCopy({{u"Zych"_qs, u"Ewa"_qs}, {u"Adamski"_qs, u"Piotr"_qs}});
+    const QByteArray whole = readFile(mainDataDir() + "/data_temp.tmp");
+    writeFile(mainDataDir() + "/data_temp.tmp", whole + "<DANE SWIADECTW DLA: Nowak Jan>\r\n\t<DANE UCZ");
+    ASSERT_TRUE(bFunZapiszStanKopiiRoboczej({user, true}));
+    writeFile(mainDataDir() + "/temp.tlmr", "a rewrite the crash cut short");
+
+    const QString question = "Program nie został poprawnie zamknięty. Znaleziono niezapisane zmiany w pliku:\n" + user
+                             + "\nOstatni zapis ucznia nie został dokończony i nie zostanie przywrócony."
+                               "\nCzy przywrócić te zmiany?";
+    {
+        MainWindow w;
+        messages().setNextAnswer(platform::Answer::Yes);
+        w.vFunInicjalizujProgram();
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_EQ(messages().shown()[0].text, question);
+        EXPECT_EQ(messages().shown()[0].caption, "Odzyskiwanie danych");
+        EXPECT_EQ(w.findChild<QStatusBar*>("StatusBar")->currentMessage(), user);
+        EXPECT_TRUE(w.fileState().UnsavedChanges);
+        EXPECT_EQ(w.tree()->topLevelItemCount(), 2);
+        EXPECT_EQ(readFile(mainDataDir() + "/data_temp.tmp"), whole);
+        EXPECT_FALSE(QFile::exists(mainDataDir() + "/temp.tlmr"));
+        // A command-line file would copy over the changes just brought back.
+        w.openCommandLineFile(user);
+        EXPECT_EQ(readFile(mainDataDir() + "/data_temp.tmp"), whole);
+
+        // A normal close without saving leaves nothing to recover.
+        messages().clear();
+        w.show();
+        messages().setNextAnswer(platform::Answer::No);
+        messages().setNextAnswer(platform::Answer::Yes);
+        w.close();
+    }
+    messages().clear();
+    MainWindow next;
+    next.vFunInicjalizujProgram();
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(mainDataDir() + "/data_temp.tmp"));
+    EXPECT_FALSE(next.fileState().UnsavedChanges);
+}
+
+TEST(MainWindow, NoToTheRecoveryQuestionStartsClean)
+{
+    provisionDataFolder();
+    writeWorkingCopy({{u"Zych"_qs, u"Ewa"_qs}});
+    messages().setNextAnswer(platform::Answer::No);
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    EXPECT_EQ(messages().shown().size(), 1);
+    EXPECT_FALSE(QFile::exists(mainDataDir() + "/data_temp.tmp"));
+    EXPECT_FALSE(QFile::exists(mainDataDir() + "/data_temp.stan"));
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.findChild<QStatusBar*>("StatusBar")->currentMessage().isEmpty());
+}
+
+TEST(MainWindow, ADamagedRecordIsSaidInTheStatusBar)
+{
+    provisionDataFolder();
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    writeFile(mainDataDir() + "/data_temp.tmp", "<DANE SWIADECTW DLA: Zych Ewa>\r\n\t<DANE UCZNIA SZKOLY POLICEALNEJ>\r\n"
+                                                "\t\t<Nazwisko_DATA_EDIT>Zych\r\n</KONIEC DANYCH SWIADECTW>\r\n");
+    writeWorkingCopy({{u"Adamski"_qs, u"Piotr"_qs}});
+    w.students().bFunWczytajListeUczniow();
+    click(w, entry(w, 1, 0));
+    EXPECT_EQ(w.damagedRecordLabel()->text(), kUszkodzonyRekord);
+    EXPECT_EQ(w.findChild<QStatusBar*>("StatusBar")->currentMessage(), "");
+    click(w, entry(w, 0, 0));
+    EXPECT_EQ(w.damagedRecordLabel()->text(), "");
 }

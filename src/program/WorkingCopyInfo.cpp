@@ -1,0 +1,53 @@
+#include "program/WorkingCopyInfo.h"
+#include "program/DataFolder.h"
+
+#include "platform/FileOps.h"
+#include "platform/LineFile.h"
+#include "platform/ReplaceFile.h"
+
+namespace {
+const QByteArray kFileTag = "<PLIK>";
+const QByteArray kUnsavedTag = "<NIEZAPISANE ZMIANY>";
+} // namespace
+
+QString strFunSciezkaStanuKopiiRoboczej() { return strFunSciezkaGlownegoKatalogu() + "/data_temp.stan"; }
+
+bool bFunWczytajStanKopiiRoboczej(WorkingCopyInfo& info)
+{
+    platform::LineReader in(4096);
+    if (!in.open(strFunSciezkaStanuKopiiRoboczej()))
+        return false;
+    info = {};
+    QByteArray line;
+    while (in.readLine(line)) {
+        // The path is kept in the system's own file-name bytes, so that any name comes back exactly.
+        if (line.startsWith(kFileTag))
+            info.file = QString::fromLocal8Bit(line.mid(kFileTag.size()));
+        else if (line.startsWith(kUnsavedTag))
+            info.unsaved = line.mid(kUnsavedTag.size()) == "TRUE";
+    }
+    return in.error() == 0;
+}
+
+bool bFunZapiszStanKopiiRoboczej(const WorkingCopyInfo& info)
+{
+    platform::ReplaceFile out(strFunSciezkaStanuKopiiRoboczej());
+    return out.open() && out.writeLine(kFileTag + info.file.toLocal8Bit())
+           && out.writeLine(kUnsavedTag + (info.unsaved ? "TRUE" : "FALSE")) && out.commit();
+}
+
+void vFunUsunStanKopiiRoboczej()
+{
+    const QString path = strFunSciezkaStanuKopiiRoboczej();
+    if (platform::fileExists(path))
+        platform::deleteFile(path);
+}
+
+void vFunOznaczZmianeKopiiRoboczej()
+{
+    WorkingCopyInfo info;
+    if (bFunWczytajStanKopiiRoboczej(info) && info.unsaved)
+        return;
+    info.unsaved = true;
+    bFunZapiszStanKopiiRoboczej(info);
+}
