@@ -13,7 +13,7 @@ DEB_PACKAGES := \
 	cups cups-daemon cups-client cups-ipp-utils \
 	clang libclang-rt-14-dev
 
-.PHONY: deps build run test bench install clean test-sanitize fuzz
+.PHONY: deps build run test bench install clean test-sanitize fuzz stress
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -79,3 +79,12 @@ $(FUZZ_BUILD)/build.ninja:
 fuzz: deps build $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target telmora_fuzzers
 	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Kill tests at length: thousands of SIGKILLs while files are rewritten, then 1,000 during
+# add, replace, delete and save with records of 40 kB and a hundred with records of 40 MB.
+STRESS_KILLS ?= 3000
+STRESS_BIG_KILLS ?= 100
+stress: deps build
+	TELMORA_KILLS=$(STRESS_KILLS) QT_QPA_PLATFORM=offscreen $(BUILD)/bin/test_core --gtest_filter='KillTest.RewrittenFiles*'
+	TELMORA_KILLS=1000 TELMORA_RECORD_KB=40 QT_QPA_PLATFORM=offscreen $(BUILD)/bin/test_core --gtest_filter='KillTest.AfterEveryKill*'
+	TELMORA_KILLS=$(STRESS_BIG_KILLS) TELMORA_RECORD_KB=40960 QT_QPA_PLATFORM=offscreen $(BUILD)/bin/test_core --gtest_filter='KillTest.AfterEveryKill*'
