@@ -185,8 +185,10 @@ RewriteResult rewriteFile(const QString& target, const RewriteOptions& options, 
         result = {RewriteStep::TempNotOpened, out.error()};
         return false;
     };
+    bool opened = false;
     auto openIn = [&] {
-        if (in.open(target) || (options.missingIsEmpty && in.error() == ENOENT))
+        opened = in.open(target);
+        if (opened || (options.missingIsEmpty && in.error() == ENOENT))
             return true;
         result = {RewriteStep::SourceNotOpened, in.error()};
         return false;
@@ -195,7 +197,7 @@ RewriteResult rewriteFile(const QString& target, const RewriteOptions& options, 
         return result;
     if (!transform(in, out))
         return {RewriteStep::GivenUp, 0};
-    if (in.error())
+    if (opened && in.error())
         return {RewriteStep::SourceNotRead, in.error()};
     in.close();
     if (!out.commit())

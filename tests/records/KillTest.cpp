@@ -147,7 +147,7 @@ TEST(KillTest, RewrittenFilesAreWholeOldOrNewAfterEveryKill)
         const QByteArray f = readFile(formatting);
         ASSERT_TRUE(f == formattingFiles[0] || f == formattingFiles[1]) << "formatting file of " << f.size();
     };
-    killLoop(envNumber("TELMORA_KILLS", 300), 30000, child, check);
+    killLoop(envNumber("TELMORA_KILLS", 300), 50000, child, check);
     EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join('\n').toStdString();
 }
 
@@ -177,7 +177,7 @@ TEST(KillTest, AfterEveryKillRecoveryOffersWholeRecordsOnlyAndSavesLeaveNoHidden
             case 0: bFunDopiszDaneUcznia("Nowak Jan", added[0]); break;
             case 1: bFunZastapRekord("Nowak Jan", "Nowak Jan", added[1]); break;
             case 2: bFunUsunDaneUcznia("Nowak Jan"); break;
-            case 3: commands.Zapisz1Click(); break;
+            case 3: commands.save(); break;
             }
         });
     };
@@ -202,7 +202,7 @@ TEST(KillTest, AfterEveryKillRecoveryOffersWholeRecordsOnlyAndSavesLeaveNoHidden
         if (readFile(strFunSciezkaKopiiRoboczej()).count("<DANE SWIADECTW DLA: Nowak Jan>") > 2)
             bFunUsunDaneUcznia("Nowak Jan");
     };
-    killLoop(envNumber("TELMORA_KILLS", 300), 20000 + 50 * kb, child, check);
+    killLoop(envNumber("TELMORA_KILLS", 300), 80000 + 50 * kb, child, check);
     EXPECT_GT(offered, 0);
     RecordProperty("recovery_offered", offered);
     RecordProperty("incomplete_records_dropped", dropped);

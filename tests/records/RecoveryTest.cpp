@@ -69,7 +69,7 @@ TEST(Recovery, TheCompanionFollowsOpenChangeAndSaveAndGoesWithTheWorkingCopy)
     EXPECT_FALSE(offer.dropsIncompleteRecord);
 
     w.state.CurrentFile = user;
-    ASSERT_TRUE(w.commands.Zapisz1Click());
+    ASSERT_TRUE(w.commands.save());
     ASSERT_TRUE(bFunWczytajStanKopiiRoboczej(info));
     EXPECT_FALSE(info.unsaved);
     EXPECT_FALSE(bFunSprawdzOdzyskiwanie(offer));
@@ -155,7 +155,7 @@ TEST(Recovery, YesBringsTheChangesBackAsTheCurrentFileUnsavedAndNoLeavesItToStar
     EXPECT_EQ(readFile(workingCopy()), whole);
 
     // Saving then writes exactly the recovered records.
-    ASSERT_TRUE(w.commands.Zapisz1Click());
+    ASSERT_TRUE(w.commands.save());
     EXPECT_EQ(readFile(user), whole);
     RecoveryOffer offer;
     EXPECT_FALSE(bFunSprawdzOdzyskiwanie(offer));

@@ -497,6 +497,8 @@ TEST(MainWindow, CommandLineFileIsOpenedWhenItExists)
     writeWorkingCopy({{"Nowak", "Jan"}});
     const QString withBlanks = root() + "/moje pliki/klasa 3a.tlmr";
     writeFile(withBlanks, readFile(mainDataDir() + "/data_temp.tmp"));
+    // The working copy only made the file: a program that ended normally left no changes behind.
+    QFile::remove(mainDataDir() + "/data_temp.stan");
 
     struct Case {
         QString tail;
