@@ -1,7 +1,8 @@
 #include "records/StudentImport.h"
 
 #include "records/CurrentRecord.h"
-#include "records/LineScanner.h"
+#include "platform/LineFile.h"
+#include "program/WorkingCopyInfo.h"
 #include "records/RecordFile.h"
 #include "platform/FileOps.h"
 #include "platform/ReplaceFile.h"
@@ -633,7 +634,7 @@ void StudentImport::rebuild()
             continue;
         ImportRow row = interpretRow(r, m_mapping);
         if (!row.key.isEmpty()) {
-            const QByteArray upper = upperAscii(row.key);
+            const QByteArray upper = platform::upperAscii(row.key);
             if (m_existing.contains(upper)) {
                 row.problems |= InFile;
                 row.notes << u"uczeń „%1” już jest w pliku"_qs.arg(platform::fromCp1250(row.key));
@@ -683,7 +684,7 @@ bool bFunWczytajKlucze(QSet<QByteArray>& upperKeys)
     const QString path = strFunSciezkaKopiiRoboczej();
     if (!platform::fileExists(path))
         return true;
-    LineScanner in;
+    platform::LineReader in(1 << 20);
     if (!in.open(path)) {
         platform::setLastError(in.error());
         reportFailure("Błąd otwarcia pliku do odczytu:\n" + path + "\nKod błędu: " + QString::number(in.error()));
@@ -691,7 +692,7 @@ bool bFunWczytajKlucze(QSet<QByteArray>& upperKeys)
     }
     QByteArrayView line;
     while (in.nextLineContaining(kRecordHeaderPrefix, false, line))
-        upperKeys.insert(upperAscii(headerKey(line)));
+        upperKeys.insert(platform::upperAscii(headerKey(line)));
     if (in.error()) {
         platform::setLastError(in.error());
         reportFailure("Błąd otwarcia pliku do odczytu:\n" + path + "\nKod błędu: " + QString::number(in.error()));
@@ -711,6 +712,7 @@ bool bFunImportujUczniow(const StudentImport& import, int& added)
         return false;
     };
 
+    vFunOznaczZmianeKopiiRoboczej(); // a crash from here on leaves the changes to recover
     platform::ReplaceFile out(path);
     if (!out.open())
         return fail("Błąd podczas próby otwarcia pliku do zapisu\n" + path, out.error());

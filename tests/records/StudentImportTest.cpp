@@ -454,7 +454,7 @@ TEST(StudentImport, AFailedWriteLeavesTheWorkingCopyAsItWas)
     ASSERT_FALSE(messages().shown().isEmpty());
     EXPECT_EQ(messages().shown().last().caption, u"Błąd"_qs);
     EXPECT_TRUE(messages().shown().last().text.contains(u"Kod błędu: 27"_qs)) << messages().shown().last().text.toStdString();
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(u"data_temp"_qs),
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(u"data_temp.tmp"_qs),
               QStringList{QFileInfo(workingCopy()).fileName()});
 
     // A data folder that cannot be written to.
