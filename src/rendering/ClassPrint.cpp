@@ -2,7 +2,7 @@
 
 #include "editors/DocumentSchema.h"
 #include "records/CurrentRecord.h"
-#include "records/LineScanner.h"
+#include "platform/LineFile.h"
 #include "records/RecordFile.h"
 #include "records/StudentList.h"
 #include "rendering/PageRenderer.h"
@@ -15,7 +15,7 @@ namespace {
 // Reads the first record of the key from the file (keys compared with ASCII folded).
 bool readRecord(const QString& file, const QByteArray& key, CurrentRecord& record)
 {
-    LineScanner in;
+    platform::LineReader in(1 << 20);
     if (!in.open(file))
         return false;
     const QByteArray header = (kRecordHeaderPrefix + key + ">").toUpper();
@@ -32,7 +32,7 @@ bool readRecord(const QString& file, const QByteArray& key, CurrentRecord& recor
 bool bFunKluczeWKolejnosciListy(const QString& file, QList<QByteArray>& keys)
 {
     keys.clear();
-    LineScanner in;
+    platform::LineReader in(1 << 20);
     if (!in.open(file))
         return false;
     QByteArrayView line;
