@@ -11,9 +11,10 @@ DEB_PACKAGES := \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	poppler-utils xvfb xauth python3-pyatspi at-spi2-core dbus \
 	cups cups-daemon cups-client cups-ipp-utils \
-	clang libclang-rt-14-dev
+	clang libclang-rt-14-dev \
+	desktop-file-utils shared-mime-info dpkg-dev file
 
-.PHONY: deps build run test bench install clean test-sanitize fuzz stress
+.PHONY: deps build run test bench install clean test-sanitize fuzz stress package
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -88,3 +89,7 @@ stress: deps build
 	TELMORA_KILLS=$(STRESS_KILLS) QT_QPA_PLATFORM=offscreen $(BUILD)/bin/test_core --gtest_filter='KillTest.RewrittenFiles*'
 	TELMORA_KILLS=1000 TELMORA_RECORD_KB=40 QT_QPA_PLATFORM=offscreen $(BUILD)/bin/test_core --gtest_filter='KillTest.AfterEveryKill*'
 	TELMORA_KILLS=$(STRESS_BIG_KILLS) TELMORA_RECORD_KB=40960 QT_QPA_PLATFORM=offscreen $(BUILD)/bin/test_core --gtest_filter='KillTest.AfterEveryKill*'
+
+# The Debian package $(BUILD)/zelvor-telmora_<version>_<arch>.deb.
+package: deps build
+	cmake --build $(BUILD) --target package

@@ -10,6 +10,10 @@
 #include "rendering/PageSurface.h"
 #include "program/DataFolder.h"
 #include "ui/LogWindow.h"
+#include "ui/AboutDialog.h"
+#include "ui/UpdateCheckUi.h"
+#include "ui/UpdateDialog.h"
+#include "program/Desktop.h"
 #include "program/Settings.h"
 #include "program/Version.h"
 #include "program/WorkingCopyInfo.h"
@@ -52,10 +56,14 @@ MainWindow::MainWindow(QWidget* parent)
     buildCentralArea();
     // Every window is made once, here, and lives as long as the program.
     m_studentDialog = new TFDaneUcznia(m_record, m_students, m_file, this, this);
+    m_aboutDialog = new TFOProgramie(this);
     m_logWindow = new LogWindow(this);
     m_printDialog = new TFDrukuj(m_render, this);
     connect(m_printDialog, &TFDrukuj::statusMessage, this, [this](const QString& text) { m_statusBar->showMessage(text); });
     m_formattingDialog = new TFKalibracja(*this, this);
+    m_updateWindow = new TFAktualizacja([this] { m_window.MustClose = true; }, this);
+    m_updateCheck = new UpdateCheckUi(this, m_updateWindow, [this] { return m_file.UnsavedChanges; },
+                                      [this] { return m_window.MustClose; });
     connect(&m_students, &StudentList::reloaded, this, &MainWindow::rebuildTree);
 
     // The preview scrolls with the wheel wherever the pointer is over the window.
@@ -292,6 +300,7 @@ void MainWindow::vFunInicjalizujProgram()
         return;
     }
     vFunSprawdzZmanePlikowKatalogow();
+    vFunUstawSkojarzeniePlikow();
     vFunUstawTytulOkna();
 
     const QString kropki = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki);
@@ -307,6 +316,8 @@ void MainWindow::vFunInicjalizujProgram()
     if (!m_window.Recovered)
         bFunUsunKopieRobocza();
     vFunUsunPlikiTymczasowe();
+    // On a worker thread: start-up does not wait for the network.
+    m_updateCheck->vFunSprawdzWersje(true);
 
     // Any value but "TRUE" unchecks the box, and its handler then writes the key.
     setOption(m_wykreskujPuste, strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) == "TRUE",
@@ -568,10 +579,10 @@ void MainWindow::setPrintNoDotsOption(bool checked)
 {
     setOption(m_printNoDots, checked, &MainWindow::PrintNoDotsCheckBoxClick);
 }
-void MainWindow::Oprogramie1Click() {}
-void MainWindow::Sprawdczyjestnowawersja1Click() {}
-void MainWindow::Instrukcjaobsugi1Click() {}
-void MainWindow::KontaktButtonClick() {}
+void MainWindow::Oprogramie1Click() { m_aboutDialog->exec(); }
+void MainWindow::Sprawdczyjestnowawersja1Click() { m_updateCheck->vFunSprawdzWersje(false); }
+void MainWindow::Instrukcjaobsugi1Click() { vFunOtworzPomoc(kPomocInstrukcja); }
+void MainWindow::KontaktButtonClick() { vFunOtworzStroneKontaktu(); }
 
 EditorWindow* MainWindow::editor(int entry)
 {

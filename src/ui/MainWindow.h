@@ -22,11 +22,13 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class LogWindow;
 class TFDaneUcznia;
-class AboutDialog;
 class EditorWindow;
 class TFDaneSzkoly;
 class TFDrukuj;
 class TFKalibracja;
+class TFOProgramie;
+class TFAktualizacja;
+class UpdateCheckUi;
 
 // The main window: toolbar, status bar with the current file, the document tree and the
 // two-page preview. Every command starts here; the window owns the program-wide state.
@@ -174,8 +176,10 @@ private:
     TFDaneUcznia* m_studentDialog = nullptr;
     LogWindow* m_logWindow = nullptr;
     TFDrukuj* m_printDialog = nullptr;
-    AboutDialog* m_aboutDialog = nullptr;
     EditorWindow* m_editors[DocumentTable::Count] = {};
     TFDaneSzkoly* m_schoolTemplate = nullptr;
     TFKalibracja* m_formattingDialog = nullptr;
+    TFOProgramie* m_aboutDialog = nullptr;
+    TFAktualizacja* m_updateWindow = nullptr;
+    UpdateCheckUi* m_updateCheck = nullptr;
 };

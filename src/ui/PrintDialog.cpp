@@ -1,6 +1,7 @@
 #include "ui/PrintDialog.h"
 
 #include "platform/Messages.h"
+#include "program/Desktop.h"
 #include "program/Settings.h"
 #include "rendering/CalibrationPage.h"
 #include "rendering/PrintJob.h"
@@ -327,10 +328,7 @@ void TFDrukuj::ResetButtonClick()
         bFunWczytajListeUstawienMarginesow();
 }
 
-void TFDrukuj::PomocButtonClick()
-{
-    emit statusMessage(QStringLiteral("Pomoc do drukowania nie jest jeszcze dostępna."));
-}
+void TFDrukuj::PomocButtonClick() { vFunOtworzPomoc(kPomocDrukowanie); }
 
 void TFDrukuj::AnulujButtonClick() { reject(); }
 

@@ -16,6 +16,7 @@ namespace testenv {
 namespace {
 std::unique_ptr<QTemporaryDir> g_dir;
 platform::ScriptedMessages* g_messages = nullptr;
+platform::RecordingOpener* g_opener = nullptr;
 } // namespace
 
 QString root() { return g_dir ? g_dir->path() : QString(); }
@@ -23,6 +24,7 @@ QString dataHome() { return root() + "/xdg-data"; }
 QString mainDataDir() { return dataHome() + "/Zelvor-Telmora"; }
 QString installDir() { return root() + "/install"; }
 platform::ScriptedMessages& messages() { return *g_messages; }
+platform::RecordingOpener& opener() { return *g_opener; }
 
 void installShippedData()
 {
@@ -89,6 +91,9 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
         delete g_messages;
         g_messages = new platform::ScriptedMessages;
         platform::setMessages(g_messages);
+        delete g_opener;
+        g_opener = new platform::RecordingOpener;
+        platform::setDesktopOpener(g_opener);
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
@@ -98,6 +103,7 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
             ADD_FAILURE() << "Scripted messages: " << left.toStdString() << " queued and never used";
         platform::setFixedUtcNow({});
         platform::setMessages(nullptr);
+        platform::setDesktopOpener(nullptr);
         platform::setInstallDirOverride({});
         g_dir.reset();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/DesktopOpener.h"
 #include "platform/Messages.h"
 
 #include <QByteArray>
@@ -16,6 +17,8 @@ QString dataHome();      // its XDG_DATA_HOME
 QString mainDataDir();   // dataHome() + "/Zelvor-Telmora", made as start-up makes it
 QString installDir();    // its installation folder (empty until filled)
 platform::ScriptedMessages& messages();
+// Records what the program asks the desktop to open; nothing is opened.
+platform::RecordingOpener& opener();
 
 // Copies the shipped installation data (build/share/zelvor-telmora) into installDir().
 void installShippedData();

@@ -142,12 +142,13 @@ TEST(MainWindow, StartOptionsFollowSettingsAndAreWrittenBack)
 TEST(MainWindow, TogglingAnOptionRewritesSettingsKeepingUnknownLines)
 {
     provisionDataFolder();
-    setSettings("; moje\n<WYKRESKUJ PUSTE>TRUE\n<DRUKUJ KROPKI>TRUE\n");
+    setSettings("; moje\n<WYKRESKUJ PUSTE>TRUE\n<DRUKUJ KROPKI>TRUE\n<USTAW SKOJARZENIE PLIKOW Z PROGRAMEM>FALSE\n");
     MainWindow w;
     w.vFunInicjalizujProgram();
     QTest::mouseClick(w.wykreskujPusteCheckBox(), Qt::LeftButton);
     QTest::mouseClick(w.printNoDotsCheckBox(), Qt::LeftButton);
-    EXPECT_EQ(settings(), "; moje\r\n<WYKRESKUJ PUSTE>FALSE\r\n<DRUKUJ KROPKI>FALSE\r\n");
+    EXPECT_EQ(settings(), "; moje\r\n<WYKRESKUJ PUSTE>FALSE\r\n<DRUKUJ KROPKI>FALSE\r\n"
+                          "<USTAW SKOJARZENIE PLIKOW Z PROGRAMEM>FALSE\r\n");
 }
 
 TEST(MainWindow, MissingProvisioningListEndsWithoutPrompts)

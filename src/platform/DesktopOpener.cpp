@@ -1,0 +1,32 @@
+#include "platform/DesktopOpener.h"
+
+#include <QDesktopServices>
+
+namespace platform {
+namespace {
+class SystemOpener : public DesktopOpener {
+public:
+    bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+DesktopOpener* systemOpener()
+{
+    static SystemOpener system;
+    return &system;
+}
+
+DesktopOpener*& current()
+{
+    static DesktopOpener* opener = systemOpener();
+    return opener;
+}
+} // namespace
+
+DesktopOpener& desktopOpener() { return *current(); }
+
+void setDesktopOpener(DesktopOpener* opener)
+{
+    current() = opener ? opener : systemOpener();
+}
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#include "program/Desktop.h"
+#include "program/DataFolder.h"
+#include "program/EventLog.h"
+#include "program/Settings.h"
+
+#include "platform/DesktopOpener.h"
+#include "platform/FileAssociation.h"
+#include "platform/LineFile.h"
+#include "platform/Paths.h"
+#include "platform/TextCodec.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+namespace {
+QString shippedSetting(const QString& tag)
+{
+    platform::LineReader in;
+    if (!in.open(strFunSciezkaProgramu() + "/ustawienia.set"))
+        return {};
+    const QByteArray key = platform::toCp1250(tag);
+    QByteArray line;
+    while (in.readLine(line)) {
+        if (line.contains(key))
+            return platform::fromCp1250(line.mid(line.indexOf('>') + 1));
+    }
+    return {};
+}
+} // namespace
+
+QString strFunWczytajUstawienieLubDomyslne(const QString& tag)
+{
+    const QString value = strFunWczytajDanaZPlikuUstawien(tag).trimmed();
+    return value.isEmpty() ? shippedSetting(tag).trimmed() : value;
+}
+
+void vFunUstawSkojarzeniePlikow()
+{
+    if (strFunWczytajDanaZPlikuUstawien(kUstawienieSkojarzenie) == "FALSE")
+        return;
+    const QString executable = QCoreApplication::applicationFilePath();
+    const platform::Skojarzenie wynik =
+        platform::registerFileAssociation(platform::localAppDataDir(), strFunSciezkaProgramu() + "/skojarzenie", executable);
+    // An installation without the files has nothing to register; the next start tries again.
+    if (wynik == platform::Skojarzenie::BrakPlikow)
+        return;
+    if (wynik == platform::Skojarzenie::BrakZapisu) {
+        const QString text = QStringLiteral("Program został uruchomiony bez uprawnień administratora.\n"
+                                            "Brak możliwości ustawiena skojarzenia plików z programem.");
+        reportFailure(text, QString());
+        return;
+    }
+    bFunZapiszDanaDoPlikuUstawien(kUstawienieSkojarzenie, QStringLiteral("FALSE"));
+}
+
+void vFunOtworzPomoc(const QString& page)
+{
+    platform::desktopOpener().open(QUrl::fromLocalFile(strFunSciezkaProgramu() + "/" + page));
+}
+
+void vFunOtworzStroneKontaktu()
+{
+    const QUrl url(strFunWczytajUstawienieLubDomyslne(kUstawienieStronaKontaktu));
+    // Only a web address is handed on, so the setting cannot start a program or open a file.
+    if (url.isValid() && (url.scheme() == "https" || url.scheme() == "http"))
+        platform::desktopOpener().open(url);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+// What the program asks of the desktop: the file association at start, the manual and the
+// contact page in the browser.
+
+inline const QString kUstawienieSerwerAktualizacji = QStringLiteral("<SERWER AKTUALIZACJI>");
+inline const QString kUstawienieKluczAktualizacji = QStringLiteral("<KLUCZ PUBLICZNY AKTUALIZACJI>");
+inline const QString kUstawienieStronaKontaktu = QStringLiteral("<STRONA KONTAKTU>");
+
+// The manual's pages in the installation folder.
+inline const QString kPomocInstrukcja = QStringLiteral("pomoc/index.html");
+inline const QString kPomocDrukowanie = QStringLiteral("pomoc/drukowanie.html");
+
+// The user's value of a setting; when the user's file has none, the value in the shipped
+// settings file of the installation folder (settings added by a newer version reach users
+// whose own file is older).
+QString strFunWczytajUstawienieLubDomyslne(const QString& tag);
+
+// Registers the ".tlmr" files for the current user while the association setting is not
+// "FALSE", then writes "FALSE". When the user's folders cannot be written, the failure is
+// shown and logged and the setting stays, so the next start tries again.
+void vFunUstawSkojarzeniePlikow();
+
+// Opens a page of the manual (kPomocInstrukcja, kPomocDrukowanie) from the installation
+// folder in the browser. The result is not checked: a missing page is the browser's to show.
+void vFunOtworzPomoc(const QString& page = kPomocInstrukcja);
+
+// Opens the maker's contact page (the setting "<STRONA KONTAKTU>") in the browser.
+void vFunOtworzStroneKontaktu();

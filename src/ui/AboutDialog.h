@@ -1,0 +1,19 @@
+#pragma once
+#include <QDialog>
+
+class QPushButton;
+
+// The about box "O programie": the program's icon, name and version, its maker and how to
+// reach them, and a button that closes it.
+class TFOProgramie : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFOProgramie(QWidget* parent = nullptr);
+    QPushButton* zamknijButton() const { return m_zamknij; }
+
+public slots:
+    void ZamknijButtonClick();
+
+private:
+    QPushButton* m_zamknij;
+};

@@ -1,0 +1,53 @@
+#pragma once
+#include "update/Version.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+// The version check and the download of a new package. Both run on worker threads and
+// touch no window: they return what happened, and the download reports its progress
+// through a callback that the caller hands over to the user-interface thread.
+namespace update {
+
+inline const QString kSciezkaWersji = QStringLiteral("/zelvor/telmora/program/tlmr_wersja.bin");
+inline const QString kSciezkaPakietu = QStringLiteral("/zelvor/telmora/program/tlmrsetup.deb");
+inline const QString kRozszerzeniePodpisu = QStringLiteral(".minisig");
+// Where the download lands, in the main data folder.
+inline const QString kPobranyPakiet = QStringLiteral("aktualizacja/nowy.deb");
+
+enum class WynikSprawdzenia {
+    BrakPolaczenia, // no connection, no request, or no usable answer
+    Pominiety,      // the server answered 404 or 500: nothing is said
+    Odpowiedz,      // the server's version is in `serwer`
+};
+
+struct Sprawdzenie {
+    WynikSprawdzenia wynik = WynikSprawdzenia::BrakPolaczenia;
+    Wersja serwer;
+};
+
+// Reads the version file under the server's base address ("https://host", no trailing "/").
+// A body longer than 12 bytes or a status other than 200 counts as no answer, so that an
+// error page is never read as a version.
+Sprawdzenie sprawdzWersje(const QString& serwer, const std::atomic_bool* cancel = nullptr);
+
+enum class WynikPobierania {
+    Pobrano,
+    BladPolaczenia, // "Błąd połączenia..."
+    BladCzytania,   // "Błąd podczas próby czytania pliku..."
+    BladZapisu,     // "Błąd zapisu do pliku"
+};
+
+struct PostepPobierania {
+    std::function<void(qint64 length)> start;      // the announced length, before the first byte
+    std::function<void(qint64 received)> progress; // bytes written so far
+};
+
+// Downloads the package and its detached signature into targetFile and targetFile +
+// ".minisig" (the folder must exist). Old copies are deleted first; the package is written
+// beside its name and renamed into place only when its length matches the announced one.
+WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, const PostepPobierania& postep,
+                              const std::atomic_bool* cancel = nullptr);
+
+} // namespace update

@@ -1,0 +1,246 @@
+#include "LocalHttpServer.h"
+#include "TestEnvironment.h"
+
+#include "update/Signature.h"
+#include "update/Update.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace testenv;
+using update::Wersja;
+
+namespace {
+QByteArray versionFile(qint32 a, qint32 b, qint32 c)
+{
+    QByteArray out(12, 0);
+    qToLittleEndian(a, out.data());
+    qToLittleEndian(b, out.data() + 4);
+    qToLittleEndian(c, out.data() + 8);
+    return out;
+}
+
+QByteArray packageBytes(int size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 7 + 3) & 0xff);
+    return b;
+}
+
+const QByteArray kVersionPath = update::kSciezkaWersji.toLatin1();
+const QByteArray kPackagePath = update::kSciezkaPakietu.toLatin1();
+const QByteArray kSignaturePath = kPackagePath + ".minisig";
+} // namespace
+
+TEST(UpdateVersion, ComparesAsIntegersAndReadsShortFilesAsZeros)
+{
+    EXPECT_EQ(Wersja::fromBytes(versionFile(1, 10, 0)), (Wersja{1, 10, 0}));
+    EXPECT_EQ(Wersja::fromBytes(QByteArray::fromHex("02000000")), (Wersja{2, 0, 0}));
+    EXPECT_EQ(Wersja::fromBytes({}), (Wersja{0, 0, 0}));
+    EXPECT_EQ(Wersja::fromBytes(versionFile(-1, 0, 7)).text(), "-1.0.7");
+
+    struct Case {
+        Wersja server;
+        bool newer;
+    };
+    const Wersja program{1, 2, 0};
+    for (const Case& c : {Case{{1, 2, 0}, false}, Case{{1, 10, 0}, true}, Case{{0, 9, 9}, false},
+                          Case{{2, 0, 0}, true}, Case{{1, 2, 1}, true}, Case{{1, 1, 99}, false}})
+        EXPECT_EQ(c.server.isNewerThan(program), c.newer) << qPrintable(c.server.text());
+    EXPECT_EQ(update::wersjaProgramu(), program);
+}
+
+TEST(UpdateCheck, ReadsTheVersionFileAndKeepsErrorPagesFromPassingAsVersions)
+{
+    LocalHttpServer server;
+    using R = LocalHttpServer::Reply;
+    struct Case {
+        const char* name;
+        R reply;
+        update::WynikSprawdzenia wynik;
+        Wersja version;
+    };
+    const Case cases[] = {
+        {"equal", R{200, versionFile(1, 2, 0)}, update::WynikSprawdzenia::Odpowiedz, {1, 2, 0}},
+        {"newer minor", R{200, versionFile(1, 10, 0)}, update::WynikSprawdzenia::Odpowiedz, {1, 10, 0}},
+        {"older", R{200, versionFile(0, 9, 9)}, update::WynikSprawdzenia::Odpowiedz, {0, 9, 9}},
+        {"four bytes", R{200, QByteArray::fromHex("02000000")}, update::WynikSprawdzenia::Odpowiedz, {2, 0, 0}},
+        {"no length", R{200, versionFile(1, 3, 0), false}, update::WynikSprawdzenia::Odpowiedz, {1, 3, 0}},
+        {"404", R{404, "<html>nie ma</html>"}, update::WynikSprawdzenia::Pominiety, {}},
+        {"500", R{500, "<html>awaria</html>"}, update::WynikSprawdzenia::Pominiety, {}},
+        {"403 error page", R{403, versionFile(9, 9, 9)}, update::WynikSprawdzenia::BrakPolaczenia, {}},
+        {"13 bytes", R{200, versionFile(9, 9, 9) + "x"}, update::WynikSprawdzenia::BrakPolaczenia, {}},
+        {"dropped", R{200, versionFile(9, 9, 9), true, 6}, update::WynikSprawdzenia::BrakPolaczenia, {}},
+    };
+    for (const Case& c : cases) {
+        server.set(kVersionPath, c.reply);
+        const update::Sprawdzenie s = update::sprawdzWersje(server.base());
+        EXPECT_EQ(s.wynik, c.wynik) << c.name;
+        if (c.wynik == update::WynikSprawdzenia::Odpowiedz) {
+            EXPECT_EQ(s.serwer, c.version) << c.name;
+        }
+    }
+    ASSERT_FALSE(server.requests().isEmpty());
+    EXPECT_EQ(server.requests().first().path, kVersionPath);
+    EXPECT_EQ(server.requests().first().agent, "UPDATE CHECK");
+
+    // Nothing listening: no connection.
+    QString closedPort;
+    {
+        LocalHttpServer gone;
+        closedPort = gone.base();
+    }
+    EXPECT_EQ(update::sprawdzWersje(closedPort).wynik, update::WynikSprawdzenia::BrakPolaczenia);
+}
+
+class UpdateDownload : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = root() + "/aktualizacja";
+        QDir().mkpath(folder);
+        target = folder + "/nowy.deb";
+        package = packageBytes(123457); // not a multiple of 100
+        server.set(kPackagePath, {200, package});
+        server.set(kSignaturePath, {200, "untrusted comment: test\nsignature\n"});
+    }
+
+    update::WynikPobierania download()
+    {
+        update::PostepPobierania p;
+        p.start = [this](qint64 length) { announced = length; };
+        p.progress = [this](qint64 received) { last = received; };
+        return update::pobierzPakiet(server.base(), target, p);
+    }
+
+    QStringList leftovers() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+    LocalHttpServer server;
+    QString folder, target;
+    QByteArray package;
+    qint64 announced = -1, last = -1;
+};
+
+TEST_F(UpdateDownload, WritesThePackageAndItsSignatureByteForByte)
+{
+    writeFile(target, "stary pakiet");
+    ASSERT_EQ(download(), update::WynikPobierania::Pobrano);
+    EXPECT_EQ(readFile(target), package);
+    EXPECT_EQ(readFile(target + ".minisig"), "untrusted comment: test\nsignature\n");
+    EXPECT_EQ(announced, package.size());
+    EXPECT_EQ(last, package.size());
+    EXPECT_EQ(leftovers(), (QStringList{"nowy.deb", "nowy.deb.minisig"}));
+}
+
+TEST_F(UpdateDownload, FailuresLeaveNoPackageBehind)
+{
+    using R = LocalHttpServer::Reply;
+    struct Case {
+        const char* name;
+        QByteArray path;
+        R reply;
+        update::WynikPobierania wynik;
+    };
+    const Case cases[] = {
+        {"no content length", kPackagePath, R{200, packageBytes(5000), false}, update::WynikPobierania::BladCzytania},
+        {"dropped connection", kPackagePath, R{200, packageBytes(50000), true, 20000},
+         update::WynikPobierania::BladCzytania},
+        {"package missing", kPackagePath, R{404, "nie ma"}, update::WynikPobierania::BladPolaczenia},
+        {"signature missing", kSignaturePath, R{404, "nie ma"}, update::WynikPobierania::BladPolaczenia},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        writeFile(target, "stary pakiet");
+        server.set(c.path, c.reply);
+        EXPECT_EQ(download(), c.wynik) << c.name;
+        EXPECT_EQ(leftovers(), QStringList()) << c.name;
+    }
+
+    // Without the folder nothing can be written.
+    SetUp();
+    QDir(folder).removeRecursively();
+    EXPECT_EQ(download(), update::WynikPobierania::BladZapisu);
+    EXPECT_FALSE(QFile::exists(target));
+
+    // No server at all.
+    SetUp();
+    QString closedPort;
+    {
+        LocalHttpServer gone;
+        closedPort = gone.base();
+    }
+    EXPECT_EQ(update::pobierzPakiet(closedPort, target, {}), update::WynikPobierania::BladPolaczenia);
+}
+
+class UpdateSignature : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(publisher.make() && stranger.make()) << "minisign is needed";
+        file = root() + "/nowy.deb";
+        sig = file + ".minisig";
+        writeFile(file, packageBytes(70000));
+    }
+    update::WynikPodpisu check(const QString& key) const { return update::sprawdzPodpis(file, sig, key); }
+
+    TestSigningKey publisher, stranger;
+    QString file, sig;
+};
+
+TEST_F(UpdateSignature, OnlyThePublishersSignatureOfThisFileVerifies)
+{
+    ASSERT_FALSE(publisher.sign(file).isEmpty());
+    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Poprawny);
+    EXPECT_EQ(check(stranger.publicKey()), update::WynikPodpisu::InnyKlucz);
+    EXPECT_EQ(check("RWQ to nie jest klucz"), update::WynikPodpisu::ZlyKlucz);
+    EXPECT_EQ(check(""), update::WynikPodpisu::ZlyKlucz);
+
+    // The older whole-file signatures verify as well.
+    ASSERT_FALSE(publisher.sign(file, true).isEmpty());
+    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Poprawny);
+
+    // One byte changed in the package.
+    publisher.sign(file);
+    QByteArray bytes = readFile(file);
+    bytes[1000] = char(bytes[1000] ^ 1);
+    writeFile(file, bytes);
+    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Niepoprawny);
+}
+
+TEST_F(UpdateSignature, ChangedOrMissingSignatureFilesAreRefused)
+{
+    const QByteArray good = publisher.sign(file);
+    ASSERT_FALSE(good.isEmpty());
+    QByteArray comment = good;
+    comment.replace("trusted comment: ", "trusted comment: x");
+    writeFile(sig, comment);
+    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Niepoprawny);
+
+    writeFile(sig, "untrusted comment: pusty\n\n");
+    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::BrakPodpisu);
+    QFile::remove(sig);
+    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::BrakPodpisu);
+
+    // Signed by another key.
+    stranger.sign(file);
+    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::InnyKlucz);
+}
+
+TEST(UpdateShippedKey, IsAMinisignPublicKey)
+{
+    provisionDataFolder();
+    const QString shipped = QString::fromLatin1(readFile(installDir() + "/ustawienia.set"));
+    const qsizetype at = shipped.indexOf("<KLUCZ PUBLICZNY AKTUALIZACJI>");
+    ASSERT_GE(at, 0);
+    const QString key = shipped.mid(at).section('>', 1).section('\r', 0, 0);
+    const QString file = root() + "/x", sig = file + ".minisig";
+    writeFile(file, "x");
+    // Not signed by it, but read as a key: refused as another key, not as a bad setting.
+    TestSigningKey k;
+    ASSERT_TRUE(k.make());
+    k.sign(file);
+    EXPECT_EQ(update::sprawdzPodpis(file, sig, key), update::WynikPodpisu::InnyKlucz);
+}
