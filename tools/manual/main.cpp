@@ -54,7 +54,8 @@ int main(int argc, char** argv)
 
     const QString out = QString::fromLocal8Bit(argv[2]);
     const QString file = home.path() + "/Klasa 3A.tlmr";
-    if (!QDir().mkpath(out) || !QFile::copy(QString::fromLocal8Bit(argv[1]), file) || !bFunSprawdzPlikiKatalogi()) {
+    if (!QDir().mkpath(out) || !QFile::copy(QString::fromLocal8Bit(argv[1]), file) || !bFunUtworzGlownyKatalog()
+        || !bFunSprawdzPlikiKatalogi()) {
         std::fprintf(stderr, "telmora_manual_pictures: cannot prepare the folders\n");
         return 1;
     }
