@@ -320,7 +320,9 @@ TEST(MainWindowHelp, PrintDialogHelpOpensThePrintingPage)
     provisionDataFolder();
     MainWindow w;
     w.vFunInicjalizujProgram();
-    auto* pomoc = w.findChild<QPushButton*>("PomocButton");
+    auto* print = w.findChild<QDialog*>("TFDrukuj");
+    ASSERT_TRUE(print);
+    auto* pomoc = print->findChild<QPushButton*>("PomocButton");
     ASSERT_TRUE(pomoc);
     pomoc->click();
     EXPECT_EQ(opener().opened(), (QList<QUrl>{QUrl::fromLocalFile(installDir() + "/pomoc/drukowanie.html")}));
