@@ -49,7 +49,8 @@ TEST(Cli, ListsCheckAndExitStatuses)
     for (const Case& c : cases) {
         const CliRun r = cli(c.args);
         EXPECT_EQ(r.code, c.code) << qPrintable(c.args.join(' '));
-        if (c.code == 2)
+        if (c.code == 2) {
             EXPECT_TRUE(r.err.startsWith(u"Nie można odczytać pliku"_qs)) << qPrintable(r.err);
+        }
     }
 }
