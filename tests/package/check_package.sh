@@ -20,7 +20,7 @@ done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/telmora \
+for f in usr/bin/telmora usr/bin/telmora-cli \
          usr/share/zelvor-telmora/ustawienia.set \
          usr/share/zelvor-telmora/pliki_katalogi.set \
          usr/share/zelvor-telmora/grafika/orzel.emf \
