@@ -171,7 +171,6 @@ void TFKalibracja::build()
     form->addWidget(m_fontName, 1, 1);
     m_fontNote = new QLabel(fontBox);
     m_fontNote->setObjectName("FontSubstituteLabel");
-    m_fontNote->setWordWrap(true);
     m_fontNote->setVisible(false);
     form->addWidget(m_fontNote, 2, 0, 1, 2);
 
@@ -511,11 +510,14 @@ void TFKalibracja::updateFontNote()
     if (name.isEmpty() || QFontDatabase::families().contains(name, Qt::CaseInsensitive)) {
         m_fontNote->clear();
         m_fontNote->setVisible(false);
-        return;
+    } else {
+        const QString used = QFontInfo(QFont(name)).family();
+        m_fontNote->setText(u"Czcionki „%1” nie ma w systemie;\nzamiast niej zostanie użyta „%2”."_qs.arg(name, used));
+        m_fontNote->setVisible(true);
     }
-    const QString used = QFontInfo(QFont(name)).family();
-    m_fontNote->setText(u"Czcionki „%1” nie ma w systemie; zamiast niej zostanie użyta „%2”."_qs.arg(name, used));
-    m_fontNote->setVisible(true);
+    // The dialog's size is fixed to its layout, which does not follow the note by itself.
+    layout()->invalidate();
+    layout()->activate();
 }
 
 // ---- restore and groups -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Draws the pictures of the manual from the program's own windows, on the offscreen
 // platform, with the example class open: the main window with a certificate in the
-// preview, the student dialog, the about box and the update window.
+// preview, the student dialog, a certificate and a grade page being typed, the school
+// template, the print and formatting dialogs, the about box and the update window.
 #include "platform/Messages.h"
 #include "program/DataFolder.h"
 #include "program/Desktop.h"
@@ -10,6 +11,8 @@
 #include "ui/UpdateDialog.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
+#include <functional>
 
 namespace {
 bool save(QWidget* w, const QString& path)
@@ -31,6 +35,33 @@ bool save(QWidget* w, const QString& path)
         return false;
     }
     return true;
+}
+
+// Runs open(), which shows a modal window and waits in it; the window is drawn once it is
+// up and then closed unchanged.
+bool saveModal(const std::function<void()>& open, const QString& path)
+{
+    bool ok = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        QApplication::processEvents(); // pending layout requests of the window just shown
+        ok = save(shown, path);
+        if (auto* dialog = qobject_cast<QDialog*>(shown))
+            dialog->reject();
+        else if (shown)
+            shown->close();
+    });
+    open();
+    return ok;
+}
+
+void select(QTreeWidget* tree, int student, int document)
+{
+    QTreeWidgetItem* item = tree->topLevelItem(student);
+    if (!item || item->childCount() <= document)
+        return;
+    item->setExpanded(true);
+    tree->setCurrentItem(item->child(document));
 }
 } // namespace
 
@@ -102,6 +133,20 @@ int main(int argc, char** argv)
     } else {
         ok = save(nullptr, out + "/aktualizacja.png") && ok;
     }
+    // The windows that open over the selected document. The question whether to make the
+    // school template first gets No from the quiet messages, as a school would answer it
+    // on the first day.
+    w.resize(1100, 720);
+    ok = saveModal([&] { w.EdytujSwiadectwoToolButtonClick(); }, out + "/swiadectwo_edycja.png") && ok;
+    select(tree, 0, 1);
+    w.TreeViewClick();
+    ok = saveModal([&] { w.EdytujSwiadectwoToolButtonClick(); }, out + "/arkusz_edycja.png") && ok;
+    ok = saveModal([&] { w.Szablondanychszkoy1Click(); }, out + "/szablon_szkoly.png") && ok;
+    select(tree, 0, 0);
+    w.TreeViewClick();
+    ok = saveModal([&] { w.DrukujToolButtonClick(); }, out + "/drukowanie.png") && ok;
+    ok = saveModal([&] { w.Formatowaniewiadectwapodstawowe1Click(); }, out + "/formatowanie.png") && ok;
+
     w.setMustClose(true);
     platform::setMessages(nullptr);
     return ok ? 0 : 1;
