@@ -82,9 +82,10 @@ fuzz: deps build $(FUZZ_BUILD)/build.ninja
 	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Kill tests at length: thousands of SIGKILLs while files are rewritten, then 1,000 during
-# add, replace, delete and save with records of 40 kB and a hundred with records of 40 MB.
+# add, replace, delete and save with records of 40 kB and 1,000 with records of 40 MB (about
+# half an hour in all; STRESS_BIG_KILLS=100 for a shorter run).
 STRESS_KILLS ?= 3000
-STRESS_BIG_KILLS ?= 100
+STRESS_BIG_KILLS ?= 1000
 stress: deps build
 	TELMORA_KILLS=$(STRESS_KILLS) QT_QPA_PLATFORM=offscreen $(BUILD)/bin/test_core --gtest_filter='KillTest.RewrittenFiles*'
 	TELMORA_KILLS=1000 TELMORA_RECORD_KB=40 QT_QPA_PLATFORM=offscreen $(BUILD)/bin/test_core --gtest_filter='KillTest.AfterEveryKill*'
