@@ -146,6 +146,27 @@ void LineReader::close()
     m_begin = m_end = m_scanned = 0;
 }
 
+bool LineReader::seek(qint64 offset)
+{
+    if (m_fd < 0 || offset < 0)
+        return false;
+    const qint64 bufferStart = m_read - m_end; // file offset of m_buf[0]
+    if (m_error == 0 && offset >= bufferStart && offset <= m_read) {
+        m_begin = offset - bufferStart;
+        m_scanned = 0;
+        return true;
+    }
+    if (::lseek(m_fd, offset, SEEK_SET) < 0) {
+        m_error = errno;
+        return false;
+    }
+    m_read = offset;
+    m_begin = m_end = m_scanned = 0;
+    m_eof = false;
+    m_error = 0;
+    return true;
+}
+
 bool LineReader::fill()
 {
     if (m_eof || m_fd < 0)

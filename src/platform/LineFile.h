@@ -38,6 +38,9 @@ public:
 
     // Where the next line starts, in bytes from the start of the file.
     qint64 offset() const { return m_read - (m_end - m_begin); }
+    // Moves to a line start known from offset(); the next line read is the one there. A place
+    // still in the buffer costs no read. False with error() set when the file cannot seek.
+    bool seek(qint64 offset);
 
     // The next line, valid until the next call.
     bool next(QByteArrayView& line);
