@@ -7,6 +7,7 @@
 #include "records/FileCheck.h"
 #include "records/RecordFile.h"
 #include "records/StudentList.h"
+#include "program/DataFolder.h"
 #include "program/Settings.h"
 #include "rendering/ClassPrint.h"
 #include "rendering/MarginPresets.h"
@@ -183,6 +184,10 @@ int pdf(QStringList args)
         }
         keys = chosen;
     }
+    // The data folder made and completed as the program's start-up does: without its
+    // formatting files every page would come out blank.
+    if (!bFunUtworzGlownyKatalog() || !bFunSprawdzPlikiKatalogi())
+        return kFailed;
     const std::optional<std::array<int, 8>> mm = exportPreset(preset);
     if (!mm)
         return kFailed;

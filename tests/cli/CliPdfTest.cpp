@@ -10,6 +10,7 @@
 #include "rendering/PrintJob.h"
 #include "rendering/RenderState.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -101,4 +102,49 @@ TEST_F(CliPdf, WholeClassInTreeOrderAndItsRefusals)
     EXPECT_EQ(cli({"pdf", root() + "/brak.tlmr", "--document", kCertificate, "-o", out}), 2);
     EXPECT_EQ(cli({"pdf", kExample, "--document", kCertificate, "-o", root() + "/brak/x.pdf"}), 3);
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// --data takes the formatting files and presets of another data folder, not the user's: a
+// field moved in its layout and a preset moved on the paper both show in the export.
+TEST_F(CliPdf, DataFolderGivesItsOwnLayoutAndPresets)
+{
+    const QString other = root() + "/inny/Zelvor-Telmora";
+    ASSERT_TRUE(QDir().mkpath(root() + "/inny"));
+    ASSERT_EQ(QProcess::execute("cp", {"-r", mainDataDir(), other}), 0);
+    // The same preset name, 10 mm further right; the name field 100 units further right.
+    writeFile(other + "/marginesy.set", "<Moje>22,200,8,280,13,217,-2,300\r\n");
+    const QString layout = other + "/kalibracja/kalibracja_telmora_koniec.set";
+    QByteArray lines = readFile(layout);
+    const QByteArray field = "<ZMIENNA_ImieNazwisko_STR1_DATA_EDIT>110,319,775,341 ";
+    ASSERT_TRUE(lines.contains(field));
+    lines.replace(field, "<ZMIENNA_ImieNazwisko_STR1_DATA_EDIT>210,319,875,341 ");
+    writeFile(layout, lines);
+    const QByteArray userLayout = readFile(mainDataDir() + "/kalibracja/kalibracja_telmora_koniec.set");
+
+    const QString key = u"Ćwiklińska Agnieszka"_qs;
+    const QStringList args = {"pdf", kExample, "--document", kCertificate, "--student", key, "--preset", "Moje"};
+    ASSERT_EQ(cli(args + QStringList{"-o", root() + "/moje.pdf"}), 0);
+    ASSERT_EQ(cli(args + QStringList{"--data", other, "-o", root() + "/inne.pdf"}), 0);
+    const QList<PdfWord> mine = readPdfText(root() + "/moje.pdf").on(1, u"Ćwiklińska"_qs);
+    const QList<PdfWord> theirs = readPdfText(root() + "/inne.pdf").on(1, u"Ćwiklińska"_qs);
+    ASSERT_EQ(mine.size(), 1);
+    ASSERT_EQ(theirs.size(), 1);
+    // 10 mm of preset and 100 of the page's 885 units over the preset's 178 mm.
+    EXPECT_NEAR(theirs[0].xMin - mine[0].xMin, 10 + 100 * 178.0 / 885, 0.1);
+    EXPECT_NEAR(theirs[0].yMin, mine[0].yMin, 0.01);
+    // The user's own files are left as they were.
+    EXPECT_EQ(readFile(mainDataDir() + "/kalibracja/kalibracja_telmora_koniec.set"), userLayout);
+
+    // A data folder not made yet is made as the program's start-up makes it.
+    const QString empty = root() + "/pusty/Zelvor-Telmora";
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ASSERT_EQ(cli({"pdf", kExample, "--document", kCertificate, "--student", key, "--data", empty, "-o",
+                   root() + "/pusty.pdf"}),
+              0);
+    EXPECT_EQ(readPdfText(root() + "/pusty.pdf").on(1, u"Ćwiklińska"_qs).size(), 1);
+
+    // Only a program data folder is taken.
+    EXPECT_EQ(cli(args + QStringList{"--data", root() + "/inny", "-o", root() + "/nic.pdf"}), 64);
+    EXPECT_EQ(cli(args + QStringList{"--data", root() + "/brak/Zelvor-Telmora", "-o", root() + "/nic.pdf"}), 64);
+    EXPECT_FALSE(QFile::exists(root() + "/nic.pdf"));
 }
