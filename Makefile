@@ -12,7 +12,8 @@ DEB_PACKAGES := \
 	poppler-utils xvfb xauth python3-pyatspi at-spi2-core dbus \
 	cups cups-daemon cups-client cups-ipp-utils \
 	clang libclang-rt-14-dev \
-	desktop-file-utils shared-mime-info dpkg-dev file
+	desktop-file-utils shared-mime-info dpkg-dev file \
+	time
 
 .PHONY: deps build run test bench install clean test-sanitize fuzz stress package
 

@@ -1,8 +1,8 @@
 // A whole class's certificate (two pages a student) exported to one PDF through the code of
 // "telmora-cli pdf" (the list's keys, drukujKlase, the PDF writer), beside drawing the same
 // texts in the same fonts into a QPdfWriter with plain QPainter::drawText calls, in the same
-// run: "ratio" is export time over plain time. BM_CliPeakMemory runs telmora-cli pdf as a
-// child on generated classes and reads the child's peak memory (max RSS).
+// run: "ratio" is export time over plain time. BM_CliPeakMemory runs telmora-cli pdf on
+// generated classes and reads its peak memory (max RSS).
 #include "editors/Document.h"
 #include "editors/DocumentSchema.h"
 #include "platform/TextCodec.h"
@@ -20,16 +20,14 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <map>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -188,33 +186,32 @@ void BM_ClassCertificateToOnePdf(benchmark::State& bm)
 }
 BENCHMARK(BM_ClassCertificateToOnePdf)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// telmora-cli pdf on a class of the given size, as a child process: its own peak memory.
+// telmora-cli pdf on a class of the given size, as a child of /usr/bin/time -v, which reads
+// the tool's own peak memory. (A child forked straight from this process would count this
+// process's memory copied at the fork into its peak.)
 void BM_CliPeakMemory(benchmark::State& bm)
 {
     const int students = int(bm.range(0));
     ClassSetup& s = setup();
-    const QByteArray file = s.classFile(students).toLocal8Bit();
-    const QByteArray out = (s.dir.path() + "/cli.pdf").toLocal8Bit();
-    const QByteArray document = u"MEN-I/33/2 ukończenie szkoły"_qs.toUtf8();
-    long maxrss = 0;
+    const QString file = s.classFile(students);
+    double maxrssMB = 0;
     for (auto _ : bm) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 2);
-            ::execl(TELMORA_CLI_PATH, "telmora-cli", "pdf", file.constData(), "--document", document.constData(), "-o",
-                    out.constData(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        QProcess time;
+        time.start(QStringLiteral("/usr/bin/time"),
+                   {"-v", QStringLiteral(TELMORA_CLI_PATH), "pdf", file, "--document", u"MEN-I/33/2 ukończenie szkoły"_qs,
+                    "-o", s.dir.path() + "/cli.pdf"});
+        time.waitForFinished(-1);
+        const QString report = QString::fromUtf8(time.readAllStandardError());
+        if (time.exitCode() != 0)
             bm.SkipWithError("telmora-cli pdf failed");
-        maxrss = std::max(maxrss, usage.ru_maxrss);
+        static const QRegularExpression peak(QStringLiteral("Maximum resident set size \\(kbytes\\): (\\d+)"));
+        const QRegularExpressionMatch m = peak.match(report);
+        if (!m.hasMatch())
+            bm.SkipWithError("no peak memory in the report of /usr/bin/time (package \"time\")");
+        maxrssMB = std::max(maxrssMB, m.captured(1).toDouble() / 1024);
     }
-    bm.counters["maxrss_MB"] = double(maxrss) / 1024;
-    bm.counters["file_MB"] = double(QFile(s.classFile(students)).size()) / (1 << 20);
+    bm.counters["maxrss_MB"] = maxrssMB;
+    bm.counters["file_MB"] = double(QFile(file).size()) / (1 << 20);
 }
 BENCHMARK(BM_CliPeakMemory)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 
