@@ -65,3 +65,24 @@ TEST_F(ClassPrint, CancellingHalfwayHandsNothingOver)
     EXPECT_EQ(asked, 3);
     EXPECT_FALSE(QFile::exists(root() + "/klasa.pdf"));
 }
+
+// A listed student whose record cannot be found again (a header without the blank after
+// the colon) stops the job with a message, rather than printing the pages of the student
+// composed before under that name.
+TEST_F(ClassPrint, StudentWhoseRecordCannotBeReadStopsTheJob)
+{
+    QByteArray file = readFile(job.file);
+    file += "<DANE SWIADECTW DLA:Bez Odstepu>\r\n</KONIEC DANYCH SWIADECTW>\r\n";
+    job.file = root() + "/klasa.tlmr";
+    writeFile(job.file, file);
+    ASSERT_TRUE(bFunKluczeWKolejnosciListy(job.file, job.keys));
+    ASSERT_TRUE(job.keys.contains("ez Odstepu"));
+    PdfWydruk pdf(root() + "/klasa.pdf");
+    const WynikWydrukuKlasy result = drukujKlase(pdf, state, job);
+    EXPECT_FALSE(result.complete);
+    EXPECT_EQ(result.sent, 0);
+    EXPECT_FALSE(QFile::exists(root() + "/klasa.pdf"));
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown()[0].text,
+              "Nie można odczytać danych ucznia ez Odstepu z pliku:\n" + job.file + "\nWydruk został przerwany.");
+}
