@@ -3,6 +3,7 @@
 #include "editors/DocumentSchema.h"
 #include "platform/FileOps.h"
 #include "platform/LineFile.h"
+#include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "records/FileCheck.h"
 #include "records/RecordFile.h"
@@ -15,6 +16,7 @@
 #include "rendering/RenderState.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -51,10 +53,31 @@ const char kHelp[] =
     "  telmora-cli --help\n"
     "\n"
     "Kod wyjścia: 0 gotowe (check: bez uwag), 1 check znalazł błędy,\n"
-    "2 pliku nie można odczytać, 3 nie można zapisać PDF, 64 błędne wywołanie.\n";
+    "2 pliku nie można odczytać, 3 nie powstał (poprawny) plik PDF, 64 błędne wywołanie.\n";
 
 void out(const QString& text) { std::fputs((text + '\n').toUtf8().constData(), stdout); }
 void err(const QString& text) { std::fputs((text + '\n').toUtf8().constData(), stderr); }
+
+// What the library would show in a message box goes to standard error. An error among it
+// (a formatting file that cannot be read, say) means pages without what it left out, so
+// such an export must not end as a success.
+class CliMessages : public platform::Messages {
+public:
+    int errors = 0;
+    platform::Answer show(const QString& text, const QString& caption, platform::Icon icon,
+                          platform::Buttons buttons) override
+    {
+        errors += icon == platform::Icon::Error;
+        err(caption + ": " + text);
+        return buttons == platform::Buttons::Ok         ? platform::Answer::Ok
+               : buttons == platform::Buttons::OkCancel ? platform::Answer::Cancel
+                                                        : platform::Answer::No;
+    }
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    QString openFileName(const platform::FileDialogOptions&) override { return {}; }
+    QString saveFileName(const platform::FileDialogOptions&) override { return {}; }
+};
+CliMessages g_messages;
 
 int unreadable(const QString& path, int error)
 {
@@ -205,11 +228,18 @@ int pdf(QStringList args)
         if (terminal)
             std::fprintf(stderr, "\r%d/%lld %s\033[K", done + 1, (long long)keys.size(),
                          platform::fromCp1250(key).toUtf8().constData());
-        return true;
+        return g_messages.errors == 0;
     };
     const WynikWydrukuKlasy result = drukujKlase(device, state, job);
     if (terminal)
         std::fputs("\n", stderr);
+    if (g_messages.errors > 0) {
+        // An error during the last student comes after the file was written.
+        if (result.complete)
+            QFile::remove(output);
+        err(QStringLiteral("Plik PDF nie został zapisany: wystąpiły błędy (powyżej)."));
+        return kFailed;
+    }
     if (!result.complete)
         return kFailed;
     err(QStringLiteral("Zapisano %1: uczniów %2").arg(output).arg(result.sent));
@@ -225,6 +255,7 @@ int main(int argc, char** argv)
     if (pages && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(pages ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    platform::setMessages(&g_messages);
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return usage(QStringLiteral("Brak polecenia."));

@@ -148,3 +148,25 @@ TEST_F(CliPdf, DataFolderGivesItsOwnLayoutAndPresets)
     EXPECT_EQ(cli(args + QStringList{"--data", root() + "/brak/Zelvor-Telmora", "-o", root() + "/nic.pdf"}), 64);
     EXPECT_FALSE(QFile::exists(root() + "/nic.pdf"));
 }
+
+// A layout that cannot be read gives pages without its texts: the export says so and fails,
+// and leaves no PDF that looks finished.
+TEST_F(CliPdf, ALayoutThatCannotBeReadFailsTheExport)
+{
+    const QString other = root() + "/inny/Zelvor-Telmora";
+    ASSERT_TRUE(QDir().mkpath(root() + "/inny"));
+    ASSERT_EQ(QProcess::execute("cp", {"-r", mainDataDir(), other}), 0);
+    const QString layout = other + "/kalibracja/kalibracja_telmora_koniec.set";
+    ASSERT_TRUE(QFile::remove(layout));
+    ASSERT_TRUE(QDir().mkpath(layout)); // a folder in its place: reading it fails
+
+    QProcess p;
+    p.start(QStringLiteral(TELMORA_CLI), {"pdf", kExample, "--document", kCertificate, "--data", other, "-o",
+                                          root() + "/klasa.pdf"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 3);
+    const QString errors = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(errors.contains("kalibracja_telmora_koniec.set")) << qPrintable(errors);
+    EXPECT_TRUE(errors.contains(u"Plik PDF nie został zapisany"_qs)) << qPrintable(errors);
+    EXPECT_FALSE(QFile::exists(root() + "/klasa.pdf"));
+}
