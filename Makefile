@@ -10,7 +10,7 @@ DEB_PACKAGES := \
 	libcurl4-openssl-dev libsodium-dev minisign \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	poppler-utils xvfb xauth python3-pyatspi at-spi2-core dbus \
-	cups cups-daemon cups-client cups-ipp-utils \
+	cups cups-daemon cups-client cups-ipp-utils libcups2-dev \
 	clang libclang-rt-14-dev \
 	desktop-file-utils shared-mime-info dpkg-dev file \
 	time

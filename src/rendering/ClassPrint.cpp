@@ -97,6 +97,7 @@ WynikWydrukuKlasy drukujKlase(UrzadzenieWydruku& device, RenderState& state, con
                    result.cancelled))
             result.sent = count;
     } else if (oneJob(device, state, job, records, {1}, 0, result.cancelled)) {
+        result.frontsSent = true;
         platform::messages().show(
             QStringLiteral("Gdy zakończy się drukowanie przednich stron, proszę odwrócić cały stos kartek\n"
                            "i włożyć go z powrotem do podajnika tak, aby pierwsza wydrukowana kartka\n"

@@ -28,6 +28,8 @@ struct WynikWydrukuKlasy {
     int sent = 0;          // students whose every page was handed over
     bool complete = false; // every chosen student was handed over
     bool cancelled = false;
+    // Without duplex: every front was handed over before the backs' job stopped.
+    bool frontsSent = false;
 };
 // Failures are reported; a cancelled or failed job is aborted, so only what was handed
 // over before (the fronts' job) counts.

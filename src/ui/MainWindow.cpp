@@ -658,10 +658,13 @@ void MainWindow::DrukujDlaCalejKlasyClick()
         };
         const WynikWydrukuKlasy result = drukujKlase(device, m_render, job);
         progress.close();
-        if (result.cancelled)
-            platform::messages().information(
-                QString("Drukowanie przerwano. Wysłano do wydruku uczniów: %1 z %2.").arg(result.sent).arg(keys.size()),
-                "Drukowanie dla całej klasy");
+        if (result.cancelled) {
+            QString text = QString("Drukowanie przerwano. Wysłano do wydruku uczniów: %1 z %2.").arg(result.sent).arg(keys.size());
+            // The fronts' job was already handed over: those sheets are printed on one side.
+            if (result.frontsSent)
+                text += "\nPrzednie strony zostały wysłane dla wszystkich uczniów, tylne nie.";
+            platform::messages().information(text, "Drukowanie dla całej klasy");
+        }
         return result.complete;
     });
     m_printDialog->exec();

@@ -1,9 +1,31 @@
 #include "ui/PrinterDevice.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cups/cups.h>
+
+namespace {
+// The CUPS engine's list of job options (name, value, name, value...): a property key of
+// Qt's CUPS print engine that its public header does not name.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Removes the named job of this user from the printer's queue, history included.
+void removeJob(const QString& printer, const QByteArray& title)
+{
+    cups_job_t* jobs = nullptr;
+    const QByteArray dest = printer.toLocal8Bit();
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, dest.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    for (int i = 0; i < count; ++i)
+        if (title == jobs[i].title)
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.constData(), jobs[i].id, 1);
+    cupsFreeJobs(count, jobs);
+}
+} // namespace
 
 DrukarkaQt::DrukarkaQt(QPrinter& printer) : m_printer(printer) {}
 
@@ -75,5 +97,23 @@ void DrukarkaQt::abortJob()
     if (!m_painter.isActive())
         return;
     m_printer.abort();
+    if (m_printer.outputFormat() != QPrinter::NativeFormat || !m_printer.outputFileName().isEmpty()) {
+        m_painter.end();
+        return;
+    }
+    // Qt's CUPS engine hands the pages over to the scheduler whenever its painter ends,
+    // aborted or not. So an aborted job goes over held, under a name of its own, and is
+    // then removed from the queue: nothing of it reaches the paper.
+    static int aborted = 0;
+    QPrintEngine* engine = m_printer.printEngine();
+    const QVariant options = engine->property(kCupsOptions);
+    const QVariant title = engine->property(QPrintEngine::PPK_DocumentName);
+    const QByteArray held = "telmora-przerwany-" + QByteArray::number(QCoreApplication::applicationPid()) + "-"
+                            + QByteArray::number(++aborted);
+    engine->setProperty(kCupsOptions, options.toStringList() + QStringList{"job-hold-until", "indefinite"});
+    engine->setProperty(QPrintEngine::PPK_DocumentName, QString::fromLatin1(held));
     m_painter.end();
+    removeJob(m_printer.printerName(), held);
+    engine->setProperty(kCupsOptions, options);
+    engine->setProperty(QPrintEngine::PPK_DocumentName, title);
 }

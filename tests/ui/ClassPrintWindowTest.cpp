@@ -201,3 +201,34 @@ TEST_F(ClassPrintWindow, WithoutDuplexAllFrontsThePromptThenAllBacksInTheSameOrd
     for (const PrivateCups::Job& job : jobs)
         EXPECT_EQ(job.sides, "one-sided");
 }
+
+// Cancelled during the backs: the fronts' job has gone to the printer, and the message says
+// so; the backs' job is not handed over.
+TEST_F(ClassPrintWindow, CancelDuringTheBacksSaysTheFrontsWereSent)
+{
+    PrivateCups cups;
+    ASSERT_TRUE(cups.ready());
+    ASSERT_TRUE(cups.addQueue("telmora_test"));
+    open(generatedClass({u"Zawada"_qs, u"Adamczyk"_qs, u"Nowak"_qs}));
+    chooseAllBut({});
+    printOn("telmora_test", false);
+    whenShown(
+        w.get(),
+        [this]() -> QWidget* {
+            auto* progress = w->findChild<QProgressDialog*>();
+            return progress && progress->value() >= 4 ? progress : nullptr; // the second back
+        },
+        [](QWidget* d) { QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton); });
+    w->DrukujDlaCalejKlasyClick();
+
+    EXPECT_FALSE(w->printDialog()->printed());
+    ASSERT_EQ(messages().shown().size(), 2);
+    EXPECT_EQ(messages().shown()[0].caption, "Alert");
+    EXPECT_EQ(messages().shown()[1].text, "Drukowanie przerwano. Wysłano do wydruku uczniów: 0 z 3.\n"
+                                          "Przednie strony zostały wysłane dla wszystkich uczniów, tylne nie.");
+    // Only the fronts' job is in the queue, whole; nothing of the backs was handed over.
+    const QList<PrivateCups::Job> jobs = cups.waitForCompleted("telmora_test", 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].state, "completed");
+    EXPECT_EQ(readPdfText(cups.spoolFile(jobs[0].id)).pages, 3);
+}
