@@ -1,15 +1,20 @@
 // A damaged certificate file (its working copy): the student list reads the record headers,
 // the existence check scans for a key, reading a record parses its student block and its
-// eleven documents, and the document read is composed as the preview would show it.
+// eleven documents, and the document read is composed as the preview would show it. The
+// index that class printing reads through must find the same record, read the same way.
 #include "FuzzSupport.h"
 
 #include "program/DataFolder.h"
 #include "records/CurrentRecord.h"
 #include "records/RecordFile.h"
+#include "records/RecordIndex.h"
 #include "records/StudentList.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/RecordingSurface.h"
 #include "rendering/RenderState.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::writeFile(strFunSciezkaKopiiRoboczej(), data, size);
 
     StudentList list;
+    RecordIndex index;
+    const bool indexed = index.open(strFunSciezkaKopiiRoboczej());
     if (list.bFunWczytajListeUczniow()) {
         static const QStringList forms = strFunFormularzeDokumentow();
         for (int row = 0; row < list.count() && row < 4; ++row) {
@@ -24,7 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)list.displayText(row);
             bFunSprawdzCzyInstnieje(key);
             CurrentRecord record;
-            if (bFunWczytajDaneUcznia(key, record) && row == 0) {
+            bool damaged = false;
+            const bool read = bFunWczytajDaneUcznia(key, record, &damaged);
+            if (indexed) {
+                CurrentRecord viaIndex;
+                bool indexDamaged = false;
+                const bool indexRead = index.read(key, viaIndex, &indexDamaged);
+                if (indexRead != read || (read && (indexDamaged != damaged ||
+                                                   viaIndex.recordBytes(key) != record.recordBytes(key)))) {
+                    std::fprintf(stderr, "the index reads row %d otherwise than the search from the top\n", row);
+                    std::abort();
+                }
+            }
+            if (read && row == 0) {
                 const int entry = size > 0 ? data[size - 1] % forms.size() : 0;
                 RenderState state;
                 RecordingPages pages;
