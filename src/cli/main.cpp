@@ -69,9 +69,7 @@ public:
     {
         errors += icon == platform::Icon::Error;
         err(caption + ": " + text);
-        return buttons == platform::Buttons::Ok         ? platform::Answer::Ok
-               : buttons == platform::Buttons::OkCancel ? platform::Answer::Cancel
-                                                        : platform::Answer::No;
+        return platform::defaultAnswer(buttons);
     }
     bool inputBox(const QString&, const QString&, QString&) override { return false; }
     QString openFileName(const platform::FileDialogOptions&) override { return {}; }

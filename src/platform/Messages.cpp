@@ -9,7 +9,7 @@ public:
     Answer show(const QString& text, const QString& caption, Icon, Buttons buttons) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-        return buttons == Buttons::Ok ? Answer::Ok : (buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No);
+        return defaultAnswer(buttons);
     }
     bool inputBox(const QString&, const QString&, QString&) override { return false; }
     QString openFileName(const FileDialogOptions&) override { return {}; }
@@ -28,6 +28,15 @@ Messages*& current()
     return m;
 }
 } // namespace
+
+Answer defaultAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::OkCancel: return Answer::Cancel;
+    default: return Answer::No;
+    }
+}
 
 Messages& messages() { return *current(); }
 
@@ -70,11 +79,7 @@ Answer ScriptedMessages::show(const QString& text, const QString& caption, Icon 
         m_faults.append(QStringLiteral("answer %1 queued for a box that cannot give it: \"%2\" (%3)")
                             .arg(QLatin1String(answerName(a)), text, caption));
     }
-    switch (buttons) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::OkCancel: return Answer::Cancel;
-    default: return Answer::No;
-    }
+    return defaultAnswer(buttons);
 }
 
 bool ScriptedMessages::inputBox(const QString& caption, const QString& prompt, QString& value)

@@ -11,6 +11,9 @@ enum class Icon { None, Error, Warning, Question, Information };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
+// What a box answers when it is closed without a choice, or nobody is there to choose.
+Answer defaultAnswer(Buttons buttons);
+
 struct FileDialogOptions {
     QString caption;
     QString filter;       // e.g. "Pliki świadectw (*.tlmr)"

@@ -5,9 +5,7 @@
 
 #include "platform/DesktopOpener.h"
 #include "platform/FileAssociation.h"
-#include "platform/LineFile.h"
 #include "platform/Paths.h"
-#include "platform/TextCodec.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -15,16 +13,7 @@
 namespace {
 QString shippedSetting(const QString& tag)
 {
-    platform::LineReader in;
-    if (!in.open(strFunSciezkaProgramu() + "/ustawienia.set"))
-        return {};
-    const QByteArray key = platform::toCp1250(tag);
-    QByteArray line;
-    while (in.readLine(line)) {
-        if (line.contains(key))
-            return platform::fromCp1250(line.mid(line.indexOf('>') + 1));
-    }
-    return {};
+    return strFunWczytajDanaZPliku(strFunSciezkaProgramu() + "/ustawienia.set", tag);
 }
 } // namespace
 

@@ -10,8 +10,13 @@ QString strFunSciezkaPlikuUstawien() { return strFunSciezkaGlownegoKatalogu() + 
 
 QString strFunWczytajDanaZPlikuUstawien(const QString& tag)
 {
+    return strFunWczytajDanaZPliku(strFunSciezkaPlikuUstawien(), tag);
+}
+
+QString strFunWczytajDanaZPliku(const QString& path, const QString& tag)
+{
     platform::LineReader in;
-    if (!in.open(strFunSciezkaPlikuUstawien()))
+    if (!in.open(path))
         return {};
     const QByteArray key = platform::toCp1250(tag);
     QByteArray line;

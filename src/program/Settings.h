@@ -15,6 +15,8 @@ QString strFunSciezkaPlikuUstawien();
 // The value after the first ">" of the first line containing the tag; empty when
 // there is none or the file cannot be read.
 QString strFunWczytajDanaZPlikuUstawien(const QString& tag);
+// The same from another file of settings (the installation's own, say).
+QString strFunWczytajDanaZPliku(const QString& path, const QString& tag);
 
 // Replaces every line containing the tag with tag + value, or appends one; true on success.
 bool bFunZapiszDanaDoPlikuUstawien(const QString& tag, const QString& value);

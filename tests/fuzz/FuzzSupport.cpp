@@ -21,9 +21,7 @@ class SilentMessages : public platform::Messages {
 public:
     platform::Answer show(const QString&, const QString&, platform::Icon, platform::Buttons buttons) override
     {
-        return buttons == platform::Buttons::Ok ? platform::Answer::Ok
-               : buttons == platform::Buttons::OkCancel ? platform::Answer::Cancel
-                                                        : platform::Answer::No;
+        return platform::defaultAnswer(buttons);
     }
     bool inputBox(const QString&, const QString&, QString&) override { return false; }
     QString openFileName(const platform::FileDialogOptions&) override { return {}; }
