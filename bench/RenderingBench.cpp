@@ -20,18 +20,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-namespace {
+#include "BenchSupport.h"
 
-class ImagesOnly : public PreviewSink {
-public:
-    QImage images[2];
-    QImage pageImage(int page) const override { return images[page - 1]; }
-    void setPageImage(int page, const QImage& image) override { images[page - 1] = image; }
-    void setSecondPageVisible(bool) override {}
-    void showPage(int) override {}
-    void setVerticalScroll(int, int) override {}
-    void setHorizontalScroll(int, int) override {}
-};
+namespace {
 
 // A data folder of its own with the shipped certificate layout and preview backgrounds;
 // without the shipped data, a layout with a record for every control of the certificate.
@@ -163,7 +154,7 @@ void BM_CertificatePreview(benchmark::State& bm)
 {
     RenderState state;
     state.WykreskujPuste = true;
-    ImagesOnly preview;
+    PreviewImages preview;
     const RecordingPages& plain = recorded();
     const QString data = strFunSciezkaGlownegoKatalogu();
     qint64 compose = 0, reference = 0;

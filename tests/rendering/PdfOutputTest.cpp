@@ -18,12 +18,7 @@ struct PdfOutput : ::testing::Test {
     DokumentDoWydruku job;
     void SetUp() override
     {
-        writePlacedTextsLayout();
-        FakeDocument document;
-        for (const PlacedText& p : kPlacedTexts)
-            document.set(p.name, QString::fromUtf8(p.text));
-        state.PrintingMode = true;
-        vFunRysujSwiadectwo("TFKoniec", document, state, true, nullptr);
+        composePlacedTextsCertificate(state);
         job.page1 = &state.Page1Picture;
         job.page2 = &state.Page2Picture;
         job.pageCount = 2;

@@ -1,5 +1,9 @@
 #pragma once
+#include "PlacedTexts.h"
+
 #include "editors/DocumentContent.h"
+#include "rendering/PageRenderer.h"
+#include "rendering/RenderState.h"
 #include "rendering/PreviewSink.h"
 #include "rendering/RecordingSurface.h"
 
@@ -91,4 +95,15 @@ inline QByteArray tinyMetafile()
     for (quint32 v : {0u, 0u, 0u, 1024u, 768u, 320u, 240u})
         u32(h, v);
     return h + body + eof;
+}
+
+// The certificate of the placed-texts layout composed for paper into the state's pictures.
+inline void composePlacedTextsCertificate(RenderState& state)
+{
+    testenv::writePlacedTextsLayout();
+    FakeDocument document;
+    for (const testenv::PlacedText& p : testenv::kPlacedTexts)
+        document.set(p.name, QString::fromUtf8(p.text));
+    state.PrintingMode = true;
+    vFunRysujSwiadectwo("TFKoniec", document, state, true, nullptr);
 }

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -188,5 +189,15 @@ private:
     QTemporaryDir m_dir;
     QString m_publicKey;
 };
+
+// The update server's version file: three 32-bit little-endian numbers.
+inline QByteArray versionFile(qint32 a, qint32 b, qint32 c)
+{
+    QByteArray out(12, 0);
+    qToLittleEndian(a, out.data());
+    qToLittleEndian(b, out.data() + 4);
+    qToLittleEndian(c, out.data() + 8);
+    return out;
+}
 
 } // namespace testenv

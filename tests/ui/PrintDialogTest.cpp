@@ -48,12 +48,7 @@ struct PrintDialog : ::testing::Test {
     void click(const char* name) { QTest::mouseClick(dialog->findChild<QAbstractButton*>(name), Qt::LeftButton); }
     void composeCertificate()
     {
-        writePlacedTextsLayout();
-        FakeDocument document;
-        for (const PlacedText& p : kPlacedTexts)
-            document.set(p.name, QString::fromUtf8(p.text));
-        state.PrintingMode = true;
-        vFunRysujSwiadectwo("TFKoniec", document, state, true, nullptr);
+        composePlacedTextsCertificate(state);
         dialog->setDocument("TFKoniec", 2);
     }
     void choosePrinter(const QString& name)

@@ -23,15 +23,6 @@ using namespace testenv;
 using R = LocalHttpServer::Reply;
 
 namespace {
-QByteArray versionFile(qint32 a, qint32 b, qint32 c)
-{
-    QByteArray out(12, 0);
-    qToLittleEndian(a, out.data());
-    qToLittleEndian(b, out.data() + 4);
-    qToLittleEndian(c, out.data() + 8);
-    return out;
-}
-
 const QByteArray kVersionPath = update::kSciezkaWersji.toLatin1();
 const QByteArray kPackagePath = update::kSciezkaPakietu.toLatin1();
 

@@ -13,15 +13,6 @@ using namespace testenv;
 using update::Wersja;
 
 namespace {
-QByteArray versionFile(qint32 a, qint32 b, qint32 c)
-{
-    QByteArray out(12, 0);
-    qToLittleEndian(a, out.data());
-    qToLittleEndian(b, out.data() + 4);
-    qToLittleEndian(c, out.data() + 8);
-    return out;
-}
-
 QByteArray packageBytes(int size)
 {
     QByteArray b(size, Qt::Uninitialized);
