@@ -8,9 +8,9 @@
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "records/CurrentRecord.h"
-#include "rendering/ClassPrint.h"
+#include "printing/ClassPrint.h"
 #include "rendering/PageRenderer.h"
-#include "rendering/PrintJob.h"
+#include "printing/PrintJob.h"
 #include "rendering/RecordingSurface.h"
 #include "rendering/RenderState.h"
 

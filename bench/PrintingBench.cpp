@@ -8,7 +8,7 @@
 #include "program/DataFolder.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
-#include "rendering/PrintJob.h"
+#include "printing/PrintJob.h"
 #include "rendering/RenderState.h"
 
 #include <QDir>

@@ -10,9 +10,9 @@
 #include "records/StudentList.h"
 #include "program/DataFolder.h"
 #include "program/Settings.h"
-#include "rendering/ClassPrint.h"
-#include "rendering/MarginPresets.h"
-#include "rendering/PrintJob.h"
+#include "printing/ClassPrint.h"
+#include "printing/MarginPresets.h"
+#include "printing/PrintJob.h"
 #include "rendering/RenderState.h"
 
 #include <QCoreApplication>

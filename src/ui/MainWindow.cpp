@@ -23,9 +23,9 @@
 #include "ui/ImportDialog.h"
 #include "ui/PrintDialog.h"
 #include "ui/ClassPrintDialog.h"
-#include "rendering/ClassPrint.h"
+#include "printing/ClassPrint.h"
 #include "platform/TextCodec.h"
-#include "rendering/PrintJob.h"
+#include "printing/PrintJob.h"
 #include <QProgressDialog>
 
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "platform/Messages.h"
 #include "program/Desktop.h"
 #include "program/Settings.h"
-#include "rendering/CalibrationPage.h"
-#include "rendering/PrintJob.h"
+#include "printing/CalibrationPage.h"
+#include "printing/PrintJob.h"
 #include "rendering/RenderState.h"
 #include "ui/PrinterDevice.h"
 

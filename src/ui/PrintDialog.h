@@ -1,5 +1,5 @@
 #pragma once
-#include "rendering/MarginPresets.h"
+#include "printing/MarginPresets.h"
 
 #include <QDialog>
 #include <QPrinter>

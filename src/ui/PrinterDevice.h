@@ -1,5 +1,5 @@
 #pragma once
-#include "rendering/PrintJob.h"
+#include "printing/PrintJob.h"
 
 #include <QPainter>
 

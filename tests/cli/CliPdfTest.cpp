@@ -7,7 +7,7 @@
 #include "records/CurrentRecord.h"
 #include "records/RecordFile.h"
 #include "rendering/PageRenderer.h"
-#include "rendering/PrintJob.h"
+#include "printing/PrintJob.h"
 #include "rendering/RenderState.h"
 
 #include <QDir>

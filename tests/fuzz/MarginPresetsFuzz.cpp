@@ -2,7 +2,7 @@
 // each one and turns its values into numbers, checks a name and deletes a preset.
 #include "FuzzSupport.h"
 
-#include "rendering/MarginPresets.h"
+#include "printing/MarginPresets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

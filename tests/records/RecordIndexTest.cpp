@@ -7,7 +7,7 @@
 #include "records/RecordFile.h"
 #include "records/RecordIndex.h"
 #include "records/StudentList.h"
-#include "rendering/ClassPrint.h"
+#include "printing/ClassPrint.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

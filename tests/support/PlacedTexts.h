@@ -8,7 +8,7 @@
 #include "PdfWords.h"
 #include "TestEnvironment.h"
 
-#include "rendering/PrintJob.h"
+#include "printing/PrintJob.h"
 #include "rendering/RecordingSurface.h"
 
 #include <QFont>

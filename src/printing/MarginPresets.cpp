@@ -1,4 +1,4 @@
-#include "rendering/MarginPresets.h"
+#include "printing/MarginPresets.h"
 
 #include "platform/FileOps.h"
 #include "platform/LineFile.h"

@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "rendering/PageSurface.h"
-#include "rendering/PrintJob.h"
+#include "printing/PrintJob.h"
 
 #include <QPainter>
 #include <QPicture>

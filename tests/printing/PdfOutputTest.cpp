@@ -1,9 +1,9 @@
 #include "PlacedTexts.h"
-#include "RenderingFakes.h"
+#include "../rendering/RenderingFakes.h"
 #include "TestEnvironment.h"
 
 #include "rendering/PageRenderer.h"
-#include "rendering/PrintJob.h"
+#include "printing/PrintJob.h"
 #include "rendering/RenderState.h"
 
 #include <QDir>

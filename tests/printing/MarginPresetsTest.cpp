@@ -2,7 +2,7 @@
 
 #include "program/DataFolder.h"
 #include "program/Settings.h"
-#include "rendering/MarginPresets.h"
+#include "printing/MarginPresets.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "editors/DocumentSchema.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
-#include "rendering/ClassPrint.h"
-#include "rendering/PrintJob.h"
+#include "printing/ClassPrint.h"
+#include "printing/PrintJob.h"
 #include "rendering/RenderState.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "rendering/CalibrationPage.h"
+#include "printing/CalibrationPage.h"
 
 #include "formatting/FormattingRecord.h"
 #include "platform/LineFile.h"

@@ -1,4 +1,4 @@
-#include "rendering/ClassPrint.h"
+#include "printing/ClassPrint.h"
 
 #include "editors/DocumentSchema.h"
 #include "records/CurrentRecord.h"
@@ -7,7 +7,7 @@
 #include "records/RecordIndex.h"
 #include "records/StudentList.h"
 #include "rendering/PageRenderer.h"
-#include "rendering/PrintJob.h"
+#include "printing/PrintJob.h"
 #include "rendering/RenderState.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"

@@ -1,4 +1,4 @@
-#include "rendering/PrintJob.h"
+#include "printing/PrintJob.h"
 
 #include "platform/Messages.h"
 #include "program/EventLog.h"
