@@ -131,3 +131,92 @@ bool truncateFile(const QString& path, qint64 size)
 }
 
 } // namespace platform
+
+namespace platform {
+namespace {
+// An open file descriptor that closes itself.
+struct ReadOnlyFile {
+    int fd;
+    explicit ReadOnlyFile(const QString& path) : fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadOnlyFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+};
+
+// Like ::read, but a read interrupted by a signal is tried again.
+ssize_t readSome(int fd, char* buffer, size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+} // namespace
+
+bool readSmallFile(const QString& path, qint64 maxBytes, QByteArray& bytes, int& error, bool& tooLarge)
+{
+    tooLarge = false;
+    bytes.clear();
+    ReadOnlyFile file(path);
+    if (file.fd < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0) {
+        error = errno;
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = EISDIR;
+        return false;
+    }
+    if (st.st_size > maxBytes) {
+        tooLarge = true;
+        return false;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = readSome(file.fd, buffer, sizeof buffer);
+        if (n < 0) {
+            error = errno;
+            bytes.clear();
+            return false;
+        }
+        if (n == 0)
+            return true;
+        bytes.append(buffer, n);
+        if (bytes.size() > maxBytes) {
+            tooLarge = true;
+            bytes.clear();
+            return false;
+        }
+    }
+}
+
+bool readBlocks(const QString& path, qsizetype blockSize, const std::function<bool(QByteArrayView)>& block,
+                int& error)
+{
+    ReadOnlyFile file(path);
+    if (file.fd < 0) {
+        error = errno;
+        return false;
+    }
+    QByteArray buffer(blockSize, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = readSome(file.fd, buffer.data(), size_t(blockSize));
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        if (n == 0 || !block(QByteArrayView(buffer.constData(), qsizetype(n))))
+            return true;
+    }
+}
+
+} // namespace platform

@@ -1,5 +1,9 @@
 #pragma once
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 // File and folder operations with the contract of the Windows calls they stand in for:
 // each returns true or false and leaves errno (in decimal, as lastError()) for the message.
@@ -22,5 +26,16 @@ bool makeWritable(const QString& path);
 bool isWritable(const QString& path);
 // Cuts a file to size bytes and syncs it.
 bool truncateFile(const QString& path, qint64 size);
+
+// Reads a small file whole into bytes. False with error (errno; EISDIR for a folder) when it
+// cannot be read, or with tooLarge set when it holds more than maxBytes, also when it grows
+// past them while being read.
+bool readSmallFile(const QString& path, qint64 maxBytes, QByteArray& bytes, int& error, bool& tooLarge);
+
+// Hands the bytes of a file to block as they are on disk, a block at a time, until the end
+// or until block returns false. False with error (errno; ENOENT for a missing file) when the
+// file cannot be opened or a read fails.
+bool readBlocks(const QString& path, qsizetype blockSize, const std::function<bool(QByteArrayView)>& block,
+                int& error);
 
 } // namespace platform

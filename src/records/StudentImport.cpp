@@ -1,24 +1,20 @@
 #include "records/StudentImport.h"
 
-#include "records/CurrentRecord.h"
-#include "platform/LineFile.h"
-#include "program/WorkingCopyInfo.h"
-#include "records/RecordFile.h"
 #include "platform/FileOps.h"
+#include "platform/LineFile.h"
 #include "platform/ReplaceFile.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
+#include "program/WorkingCopyInfo.h"
+#include "records/BirthData.h"
+#include "records/CurrentRecord.h"
+#include "records/RecordFile.h"
 
 #include <QHash>
-#include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace studentfield;
 
@@ -47,23 +43,6 @@ enum SlotIndex { sImie, sDnia, sPlec, sRok, sMiasto, sWoj, sNr, sNazwisko, sPese
 const QString kFemale = QStringLiteral("kobieta");
 const QString kMale = u"mężczyzna"_qs;
 
-// Lower case with the Polish letters on their base letters and everything but letters and
-// digits turned into single blanks: "  Data  urodzenia:" and "DATA URODZENIA" read alike.
-QString folded(const QString& text)
-{
-    static const QString from = u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"_qs;
-    static const QString to = u"acelnoszzACELNOSZZ"_qs;
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const qsizetype i = from.indexOf(c);
-        if (i >= 0)
-            c = to[i];
-        out += c.isLetterOrNumber() ? c.toLower() : u' ';
-    }
-    return out.simplified();
-}
-
 // ASCII letters only, as the student dialog does: a Polish first letter stays as it is.
 QString capitalised(const QString& text)
 {
@@ -71,192 +50,7 @@ QString capitalised(const QString& text)
         return text[0].toUpper() + text.mid(1);
     return text;
 }
-
-const QStringList& monthNames()
-{
-    static const QStringList names = {u"stycznia"_qs, u"lutego"_qs,    u"marca"_qs,    u"kwietnia"_qs,
-                                      u"maja"_qs,     u"czerwca"_qs,   u"lipca"_qs,    u"sierpnia"_qs,
-                                      u"września"_qs, u"października"_qs, u"listopada"_qs, u"grudnia"_qs};
-    return names;
-}
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// CSV
-
-namespace csv {
-
-Format detectFormat(const QByteArray& bytes)
-{
-    Format f;
-    f.bom = bytes.startsWith("\xEF\xBB\xBF");
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    f.encoding = f.bom || !utf8.hasError() ? Encoding::Utf8 : Encoding::Cp1250;
-    f.separator = detectSeparator(f.encoding == Encoding::Utf8 ? text : decode(bytes, Encoding::Cp1250));
-    return f;
-}
-
-QString decode(const QByteArray& bytes, Encoding encoding)
-{
-    if (encoding == Encoding::Cp1250)
-        return platform::fromCp1250(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
-
-QChar detectSeparator(const QString& text)
-{
-    // The candidate whose first records most often have the same number of cells, more
-    // than one; a semicolon (what Polish spreadsheets write) wins a tie.
-    static const QChar candidates[] = {u';', u'\t', u','};
-    QString head = text.left(64 * 1024);
-    QChar best = u';';
-    int bestScore = 0;
-    for (QChar sep : candidates) {
-        QList<Record> records = parse(head, sep);
-        if (records.size() > 30)
-            records.resize(30);
-        QHash<int, int> counts;
-        for (const Record& r : records)
-            if (r.cells.size() > 1)
-                ++counts[r.cells.size()];
-        int score = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            score = std::max(score, it.value());
-        if (score > bestScore) {
-            bestScore = score;
-            best = sep;
-        }
-    }
-    return best;
-}
-
-QList<Record> parse(const QString& text, QChar separator)
-{
-    QList<Record> records;
-    Record current;
-    QString cell;
-    int line = 1;
-    current.line = 1;
-    bool inQuotes = false;
-    bool cellStarted = false; // something of the record has been read
-    const qsizetype n = text.size();
-    auto endCell = [&] {
-        current.cells << cell;
-        cell.clear();
-    };
-    auto endRecord = [&] {
-        endCell();
-        records << current;
-        current = Record();
-        cellStarted = false;
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == u'"') {
-                if (i + 1 < n && text[i + 1] == u'"') {
-                    cell += u'"';
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n')))
-                    ++line;
-                cell += c;
-            }
-            continue;
-        }
-        if (c == u'"' && cell.isEmpty()) {
-            inQuotes = true;
-            cellStarted = true;
-        } else if (c == separator) {
-            endCell();
-            cellStarted = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            ++line;
-            if (cellStarted || !cell.isEmpty() || !current.cells.isEmpty())
-                endRecord();
-            current.line = line;
-        } else {
-            cell += c;
-            cellStarted = true;
-        }
-    }
-    if (cellStarted || !cell.isEmpty() || !current.cells.isEmpty())
-        endRecord();
-    return records;
-}
-
-} // namespace csv
-
-// ---------------------------------------------------------------------------------------------
-// Fields and headings
-
-QString importFieldLabel(ImportField field)
-{
-    switch (field) {
-    case ImportField::Pomin: return u"pomiń"_qs;
-    case ImportField::Nazwisko: return QStringLiteral("nazwisko");
-    case ImportField::Imie: return u"imię"_qs;
-    case ImportField::DrugieImie: return u"drugie imię"_qs;
-    case ImportField::Plec: return u"płeć"_qs;
-    case ImportField::UrodzonyDnia: return QStringLiteral("urodzony dnia");
-    case ImportField::UrodzonyRok: return QStringLiteral("urodzony w roku");
-    case ImportField::UrodzonyMiasto: return QStringLiteral("urodzony w (miasto)");
-    case ImportField::UrodzonyWoj: return u"urodzony (województwo)"_qs;
-    case ImportField::NrPesel: return QStringLiteral("numer PESEL");
-    case ImportField::NrDziennika: return u"nr ucznia na świadectwie"_qs;
-    }
-    return {};
-}
-
-ImportField guessImportField(const QString& heading)
-{
-    const QString h = folded(heading);
-    if (h.isEmpty())
-        return ImportField::Pomin;
-    const QStringList words = h.split(u' ');
-    auto has = [&](const char* word) { return words.contains(QLatin1String(word)); };
-    auto starts = [&](const char* prefix) {
-        for (const QString& w : words)
-            if (w.startsWith(QLatin1String(prefix)))
-                return true;
-        return false;
-    };
-    // Columns about parents, guardians or addresses are not the student's own data.
-    if (starts("matk") || starts("ojc") || starts("rodzic") || starts("opiekun") || starts("zamieszk")
-        || starts("adres") || starts("meldun") || starts("korespond"))
-        return ImportField::Pomin;
-    const bool name = has("imie") || has("imiona");
-    if (has("pesel"))
-        return ImportField::NrPesel;
-    if (has("nazwisko"))
-        return name ? ImportField::Pomin : ImportField::Nazwisko; // "imię i nazwisko" in one column
-    if (name)
-        return has("drugie") ? ImportField::DrugieImie : ImportField::Imie;
-    if (has("plec"))
-        return ImportField::Plec;
-    const bool born = starts("urodz") || has("ur");
-    if (born && (has("rok") || has("roku")))
-        return ImportField::UrodzonyRok;
-    if (starts("wojewodztw"))
-        return ImportField::UrodzonyWoj;
-    if (born && (has("miejsce") || has("miejscowosc") || has("miasto") || has("w")))
-        return ImportField::UrodzonyMiasto;
-    if (born && (has("data") || has("dnia") || has("dzien")))
-        return ImportField::UrodzonyDnia;
-    if ((has("nr") || has("numer")) && (has("dzienniku") || has("dziennika") || has("ucznia")))
-        return ImportField::NrDziennika;
-    return ImportField::Pomin;
-}
 
 QString importProblemLabel(ImportProblem problem)
 {
@@ -269,89 +63,6 @@ QString importProblemLabel(ImportProblem problem)
     }
     return {};
 }
-
-// ---------------------------------------------------------------------------------------------
-// Birth data
-
-namespace birth {
-
-bool Date::isValid() const
-{
-    if (month < 1 || month > 12 || day < 1 || year < 0)
-        return false;
-    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (day > days[month - 1])
-        return false;
-    if (month == 2 && day == 29 && year != 0)
-        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return true;
-}
-
-QString dayMonth(int day, int month) { return QString::number(day) + u' ' + monthNames()[month - 1]; }
-
-bool parseDate(const QString& text, Date& date)
-{
-    QString t = text.simplified();
-    // A time after the date, as spreadsheets sometimes export it, is dropped.
-    static const QRegularExpression time(QStringLiteral("[ T]\\d{1,2}:\\d{2}(:\\d{2})?$"));
-    t.remove(time);
-    // "03.05.2001 r." and "3 maja 2001r.": the year's abbreviation after its digits.
-    static const QRegularExpression yearMark(QStringLiteral("(?<=\\d)\\s*r\\.?$"));
-    t.remove(yearMark);
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})[-./](\\d{1,2})[-./](\\d{1,2})$"));
-    static const QRegularExpression dmy(QStringLiteral("^(\\d{1,2})[-./](\\d{1,2})[-./](\\d{4})$"));
-    static const QRegularExpression words(QStringLiteral("^(\\d{1,2})\\s+(\\w+)(?:\\s+(\\d{4}))?$"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
-    Date d;
-    QRegularExpressionMatch m;
-    if ((m = iso.match(t)).hasMatch()) {
-        d = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
-    } else if ((m = dmy.match(t)).hasMatch()) {
-        d = {m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()};
-    } else if ((m = words.match(t)).hasMatch()) {
-        const int month = monthNames().indexOf(m.captured(2).toLower());
-        if (month < 0)
-            return false;
-        d = {m.captured(3).isEmpty() ? 0 : m.captured(3).toInt(), month + 1, m.captured(1).toInt()};
-    } else {
-        return false;
-    }
-    if (!d.isValid())
-        return false;
-    date = d;
-    return true;
-}
-
-bool parsePesel(const QString& text, Pesel& pesel)
-{
-    if (text.size() != 11)
-        return false;
-    int digit[11];
-    for (int i = 0; i < 11; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-        digit[i] = text[i].unicode() - u'0';
-    }
-    static const int weights[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    int sum = 0;
-    for (int i = 0; i < 10; ++i)
-        sum += digit[i] * weights[i];
-    if ((10 - sum % 10) % 10 != digit[10])
-        return false;
-    // The century is carried in the month: +80 for 1800s, +0, +20, +40, +60 for 1900s to 2200s.
-    int month = digit[2] * 10 + digit[3];
-    static const int centuries[] = {1900, 2000, 2100, 2200, 1800};
-    const int century = centuries[month / 20];
-    month %= 20;
-    Date d{century + digit[0] * 10 + digit[1], month, digit[4] * 10 + digit[5]};
-    if (!d.isValid())
-        return false;
-    pesel.date = d;
-    pesel.male = digit[9] % 2 == 1;
-    return true;
-}
-
-} // namespace birth
 
 // ---------------------------------------------------------------------------------------------
 // Rows
@@ -386,7 +97,7 @@ ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapp
     out[sPesel] = given[int(ImportField::NrPesel)];
 
     // Sex: the usual spellings of registers and spreadsheets.
-    const QString sexText = folded(given[int(ImportField::Plec)]);
+    const QString sexText = foldedForMatching(given[int(ImportField::Plec)]);
     bool sexGiven = !sexText.isEmpty();
     bool sexKnown = false, male = false;
     if (sexText == u"k" || sexText == u"kobieta" || sexText == u"zenska" || sexText == u"z") {
@@ -505,49 +216,9 @@ void StudentImport::setBytes(const QByteArray& bytes)
 
 bool StudentImport::load(const QString& path, int& errorCode, bool& tooLarge)
 {
-    tooLarge = false;
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        errorCode = errno;
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        errorCode = errno;
-        ::close(fd);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        errorCode = EISDIR;
-        ::close(fd);
-        return false;
-    }
-    if (st.st_size > kMaxImportBytes) {
-        tooLarge = true;
-        ::close(fd);
-        return false;
-    }
     QByteArray bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            errorCode = errno;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, n);
-        if (bytes.size() > kMaxImportBytes) { // grew while being read
-            tooLarge = true;
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
+    if (!platform::readSmallFile(path, kMaxImportBytes, bytes, errorCode, tooLarge))
+        return false;
     setBytes(bytes);
     return true;
 }
@@ -719,30 +390,14 @@ bool bFunImportujUczniow(const StudentImport& import, int& added)
 
     // The records already there, byte for byte; a last line without its end gets one, as an
     // append would give it.
-    const int in = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0 && errno != ENOENT)
-        return fail("Błąd otwarcia pliku do odczytu:\n" + path, errno);
     char last = '\n';
-    if (in >= 0) {
-        static constexpr qsizetype kBlock = 1 << 20;
-        QByteArray buffer(kBlock, Qt::Uninitialized);
-        for (;;) {
-            const ssize_t n = ::read(in, buffer.data(), kBlock);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                const int e = errno;
-                ::close(in);
-                return fail("Błąd otwarcia pliku do odczytu:\n" + path, e);
-            }
-            if (n == 0)
-                break;
-            last = buffer.at(qsizetype(n) - 1);
-            if (!out.write(buffer.constData(), n))
-                break;
-        }
-        ::close(in);
-    }
+    int readError = 0;
+    const bool read = platform::readBlocks(path, 1 << 20, [&](QByteArrayView block) {
+        last = block.back();
+        return out.write(block.data(), block.size());
+    }, readError);
+    if (!read && readError != ENOENT)
+        return fail("Błąd otwarcia pliku do odczytu:\n" + path, readError);
     if (last != '\n')
         out.write("\r\n", 2);
 

@@ -1,4 +1,7 @@
 #pragma once
+#include "records/CsvReader.h"
+#include "records/ImportFields.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -11,65 +14,9 @@
 // The file is read whole (such lists are small; a size limit guards against a wrong pick),
 // decoded, split into records, and each record is turned into a student as the student
 // dialog would store it, with the checks that the dialog makes and a few that only an
-// import needs (PESEL check digit, duplicates within the import).
-
-namespace csv {
-
-enum class Encoding { Utf8, Cp1250 };
-
-// What the bytes look like: UTF-8 (with or without BOM) when they decode cleanly as UTF-8,
-// otherwise Windows-1250.
-struct Format {
-    Encoding encoding = Encoding::Utf8;
-    bool bom = false;
-    QChar separator = u';';
-};
-
-Format detectFormat(const QByteArray& bytes);
-QString decode(const QByteArray& bytes, Encoding encoding); // a UTF-8 BOM is dropped
-// The separator (";", "," or tab) that splits the first records most evenly.
-QChar detectSeparator(const QString& text);
-
-struct Record {
-    int line = 0; // line of the file where the record starts, from 1
-    QStringList cells;
-};
-// Splits text into records the usual CSV way: a quoted field may hold the separator, line
-// breaks and doubled quotes; records end at CR LF, LF or CR.
-QList<Record> parse(const QString& text, QChar separator);
-
-} // namespace csv
-
-// The student fields that a column can feed; `Pomin` leaves the column out. A second given
-// name is added to the given name after a blank.
-enum class ImportField { Pomin, Nazwisko, Imie, DrugieImie, Plec, UrodzonyDnia, UrodzonyRok, UrodzonyMiasto,
-                         UrodzonyWoj, NrPesel, NrDziennika };
-inline constexpr int kImportFieldCount = 11;
-// The texts of the column choice: the student dialog's labels, "drugie imię" and "pomiń".
-QString importFieldLabel(ImportField field);
-// The field a column heading names ("Nazwisko", "IMIĘ ", "Data urodzenia", "Nr w dzienniku"...),
-// or Pomin. Headings about parents or addresses are not the student's data and are not taken.
-ImportField guessImportField(const QString& heading);
-
-// Birth data in the forms the student dialog writes: "3 maja" and "2001".
-namespace birth {
-struct Date {
-    int year = 0, month = 0, day = 0;
-    bool isValid() const;
-};
-// 2001-05-03, 03.05.2001 (also with "-" or "/"), "3 maja 2001"; an optional time after a
-// full date is ignored. A day and month without a year ("3 maja") gives year 0.
-bool parseDate(const QString& text, Date& date);
-QString dayMonth(int day, int month); // "3 maja"
-
-struct Pesel {
-    Date date;
-    bool male = false;
-};
-// A valid PESEL: eleven digits, a date that exists (the century from the month digits)
-// and the right check digit.
-bool parsePesel(const QString& text, Pesel& pesel);
-} // namespace birth
+// import needs (PESEL check digit, duplicates within the import). The CSV reading, the
+// column fields and the birth data rules each have their own file; this is the model of
+// the import window and its writer.
 
 // Why a row cannot be imported as it stands. The user chooses per kind whether to skip the
 // rows or import them anyway; text the certificate file cannot hold is never imported.

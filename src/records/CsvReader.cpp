@@ -1,0 +1,121 @@
+#include "records/CsvReader.h"
+
+#include "platform/TextCodec.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace csv {
+
+Format detectFormat(const QByteArray& bytes)
+{
+    Format f;
+    f.bom = bytes.startsWith("\xEF\xBB\xBF");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    f.encoding = f.bom || !utf8.hasError() ? Encoding::Utf8 : Encoding::Cp1250;
+    f.separator = detectSeparator(f.encoding == Encoding::Utf8 ? text : decode(bytes, Encoding::Cp1250));
+    return f;
+}
+
+QString decode(const QByteArray& bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Cp1250)
+        return platform::fromCp1250(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+QChar detectSeparator(const QString& text)
+{
+    // The candidate whose first records most often have the same number of cells, more
+    // than one; a semicolon (what Polish spreadsheets write) wins a tie.
+    static const QChar candidates[] = {u';', u'\t', u','};
+    QString head = text.left(64 * 1024);
+    QChar best = u';';
+    int bestScore = 0;
+    for (QChar sep : candidates) {
+        QList<Record> records = parse(head, sep);
+        if (records.size() > 30)
+            records.resize(30);
+        QHash<int, int> counts;
+        for (const Record& r : records)
+            if (r.cells.size() > 1)
+                ++counts[r.cells.size()];
+        int score = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            score = std::max(score, it.value());
+        if (score > bestScore) {
+            bestScore = score;
+            best = sep;
+        }
+    }
+    return best;
+}
+
+QList<Record> parse(const QString& text, QChar separator)
+{
+    QList<Record> records;
+    Record current;
+    QString cell;
+    int line = 1;
+    current.line = 1;
+    bool inQuotes = false;
+    bool cellStarted = false; // something of the record has been read
+    const qsizetype n = text.size();
+    auto endCell = [&] {
+        current.cells << cell;
+        cell.clear();
+    };
+    auto endRecord = [&] {
+        endCell();
+        records << current;
+        current = Record();
+        cellStarted = false;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c == u'"') {
+                if (i + 1 < n && text[i + 1] == u'"') {
+                    cell += u'"';
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n')))
+                    ++line;
+                cell += c;
+            }
+            continue;
+        }
+        if (c == u'"' && cell.isEmpty()) {
+            inQuotes = true;
+            cellStarted = true;
+        } else if (c == separator) {
+            endCell();
+            cellStarted = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            ++line;
+            if (cellStarted || !cell.isEmpty() || !current.cells.isEmpty())
+                endRecord();
+            current.line = line;
+        } else {
+            cell += c;
+            cellStarted = true;
+        }
+    }
+    if (cellStarted || !cell.isEmpty() || !current.cells.isEmpty())
+        endRecord();
+    return records;
+}
+
+} // namespace csv

@@ -1,0 +1,36 @@
+#pragma once
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Reading of lists saved by a spreadsheet or a school register as CSV: the encoding and the
+// separator guessed from the bytes, the records split as the usual CSV rules have it.
+
+namespace csv {
+
+enum class Encoding { Utf8, Cp1250 };
+
+// What the bytes look like: UTF-8 (with or without BOM) when they decode cleanly as UTF-8,
+// otherwise Windows-1250.
+struct Format {
+    Encoding encoding = Encoding::Utf8;
+    bool bom = false;
+    QChar separator = u';';
+};
+
+Format detectFormat(const QByteArray& bytes);
+QString decode(const QByteArray& bytes, Encoding encoding); // a UTF-8 BOM is dropped
+// The separator (";", "," or tab) that splits the first records most evenly.
+QChar detectSeparator(const QString& text);
+
+struct Record {
+    int line = 0; // line of the file where the record starts, from 1
+    QStringList cells;
+};
+// Splits text into records the usual CSV way: a quoted field may hold the separator, line
+// breaks and doubled quotes; records end at CR LF, LF or CR.
+QList<Record> parse(const QString& text, QChar separator);
+
+} // namespace csv

@@ -1,0 +1,79 @@
+#include "records/CsvReader.h"
+#include "records/StudentImport.h"
+#include "platform/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray cp(const QString& s) { return platform::toCp1250(s); }
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+} // namespace
+
+TEST(Csv, RecordsAreSplitAsTheConventionHasIt)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QChar sep;
+        QList<QStringList> cells;
+        QList<int> lines;
+    };
+    const QList<Case> cases = {
+        {"plain, CR LF", u"a;b;c\r\nd;e;f\r\n"_qs, u';', {{"a", "b", "c"}, {"d", "e", "f"}}, {1, 2}},
+        {"LF alone, no end", u"a,b\nc,d"_qs, u',', {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        {"CR alone", u"a\tb\rc\td\r"_qs, u'\t', {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        {"empty cells", u";x;\r\n"_qs, u';', {{"", "x", ""}}, {1}},
+        {"quoted separator and quotes", u"\"Kowalska; Anna\";\"powiedział \"\"tak\"\"\"\n"_qs, u';',
+         {{"Kowalska; Anna", "powiedział \"tak\""}}, {1}},
+        {"line break inside quotes", u"\"ul. Długa 1\r\nKraków\";x\r\nnext;y\r\n"_qs, u';',
+         {{"ul. Długa 1\r\nKraków", "x"}, {"next", "y"}}, {1, 3}},
+        {"blank lines between", u"a;b\n\n\nc;d\n"_qs, u';', {{"a", "b"}, {"c", "d"}}, {1, 4}},
+        {"quote inside an unquoted cell stays", u"O\"Brien;x\n"_qs, u';', {{"O\"Brien", "x"}}, {1}},
+        {"unclosed quote takes the rest", u"a;\"b\nc"_qs, u';', {{"a", "b\nc"}}, {1}},
+        {"other separators are text", u"a,b;c\n"_qs, u';', {{"a,b", "c"}}, {1}},
+    };
+    for (const Case& c : cases) {
+        const QList<csv::Record> records = csv::parse(c.text, c.sep);
+        ASSERT_EQ(records.size(), c.cells.size()) << c.name;
+        for (int i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].cells, c.cells[i]) << c.name << " record " << i;
+            EXPECT_EQ(records[i].line, c.lines[i]) << c.name << " record " << i;
+        }
+    }
+}
+
+TEST(Csv, EncodingAndSeparatorAreDetected)
+{
+    const QString table = u"Nazwisko;Imię;Miejsce urodzenia\nŻółć;Łucja;Gdańsk, pomorskie\nNowak;Jan;Łódź\n"_qs;
+    auto withSep = [&](QChar sep) {
+        QString t = table;
+        t.replace(u';', QChar(0x1F)).replace(u',', u' ').replace(QChar(0x1F), sep);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        csv::Encoding encoding;
+        bool bom;
+        QChar sep;
+    };
+    const QList<Case> cases = {
+        {"Windows-1250, semicolon", cp(table), csv::Encoding::Cp1250, false, u';'},
+        {"UTF-8 with BOM, comma", "\xEF\xBB\xBF" + utf8(withSep(u',')), csv::Encoding::Utf8, true, u','},
+        {"UTF-8 without BOM, tab", utf8(withSep(u'\t')), csv::Encoding::Utf8, false, u'\t'},
+        {"plain ASCII, comma", "a,b,c\n1,2,3\n", csv::Encoding::Utf8, false, u','},
+    };
+    for (const Case& c : cases) {
+        const csv::Format f = csv::detectFormat(c.bytes);
+        EXPECT_EQ(f.encoding, c.encoding) << c.name;
+        EXPECT_EQ(f.bom, c.bom) << c.name;
+        EXPECT_EQ(f.separator, c.sep) << c.name;
+        StudentImport im;
+        im.setBytes(c.bytes);
+        ASSERT_FALSE(im.rows().isEmpty()) << c.name;
+        EXPECT_NE(im.rows().first().cells.first(), u"\uFEFFNazwisko"_qs) << c.name;
+    }
+    // Decoding follows the choice: the same bytes read the other way give other letters.
+    EXPECT_EQ(csv::decode(cp(u"Łódź"_qs), csv::Encoding::Cp1250), u"Łódź"_qs);
+    EXPECT_EQ(csv::decode("\xEF\xBB\xBF" + utf8(u"Łódź"_qs), csv::Encoding::Utf8), u"Łódź"_qs);
+}
