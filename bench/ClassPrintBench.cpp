@@ -12,7 +12,7 @@
 #include "rendering/PageRenderer.h"
 #include "printing/PrintJob.h"
 #include "rendering/RecordingSurface.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,11 +104,11 @@ struct PageTexts {
 QList<PageTexts> sampleTexts(int count)
 {
     QList<PageTexts> out;
-    RenderState state;
-    state.PrintingMode = true;
+    RenderOptions options;
+    options.PrintingMode = true;
     for (int i = 0; i < count; ++i) {
         RecordingPages pages;
-        vFunRysujSwiadectwo("TFKoniec", student(i).document(DocumentTable::Koniec), state, true, nullptr, &pages);
+        vFunRysujSwiadectwo("TFKoniec", student(i).document(DocumentTable::Koniec), options, pages);
         PageTexts t;
         for (int n = 0; n < 2; ++n)
             for (const DrawOp& op : pages.recorded(n + 1).ops())
@@ -161,14 +161,10 @@ void BM_ClassCertificateToOnePdf(benchmark::State& bm)
         auto t = std::chrono::steady_clock::now();
         QList<QByteArray> keys;
         bFunKluczeWKolejnosciListy(file, keys);
-        RenderState state;
-        PdfWydruk device(exported);
-        WydrukKlasy job;
-        job.file = file;
-        job.keys = keys;
-        job.entry = DocumentTable::Koniec;
-        job.mm = {5, 205, 0, 297, 5, 205, 0, 297}; // the whole sheet, as without a preset
-        if (!drukujKlase(device, state, job).complete)
+        PdfDevice device(exported);
+        ClassDocuments documents(file, keys, DocumentTable::Koniec, RenderOptions());
+        // The whole sheet, as without a preset.
+        if (!printDocuments(device, documents, {5, 205, 0, 297, 5, 205, 0, 297}, true).complete)
             bm.SkipWithError("the export failed");
         const double e = since(t);
         exportTime += e;

@@ -9,7 +9,7 @@
 #include "program/DataFolder.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/PreviewSink.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,9 +55,9 @@ void BM_FormattingStoreAndRedraw(benchmark::State& bm)
         return;
     }
     const QString path = strFunPlikKalibracji(0);
-    RenderState state;
-    state.FormattingMode = true;
-    state.FormattingSelection = QStringLiteral("ZMIENNA_NrPesel_STR1_DATA_EDIT");
+    RenderOptions options;
+    options.FormattingMode = true;
+    options.FormattingSelection = QStringLiteral("ZMIENNA_NrPesel_STR1_DATA_EDIT");
     TRekordKalibracji record;
     record.Nazwa = "<ZMIENNA_NrPesel_STR1_DATA_EDIT>";
     record.X1 = 292;
@@ -68,7 +68,7 @@ void BM_FormattingStoreAndRedraw(benchmark::State& bm)
     record.RozmiarCzcionki = 12;
     record.Wyrownanie = 1;
     PreviewImages preview;
-    vFunRysujSwiadectwo("TFKoniec", setup.document, state, false, &preview);
+    drawPreview("TFKoniec", setup.document, options, preview);
 
     qint64 step = 0, compose = 0;
     int shift = 1;
@@ -79,11 +79,11 @@ void BM_FormattingStoreAndRedraw(benchmark::State& bm)
         shift = -shift;
         t.start();
         bFunZapiszRekordKalibracji(path, record);
-        vFunRysujSwiadectwo("TFKoniec", setup.document, state, false, &preview);
+        drawPreview("TFKoniec", setup.document, options, preview);
         step += t.nsecsElapsed();
 
         t.start();
-        vFunRysujSwiadectwo("TFKoniec", setup.document, state, false, &preview);
+        drawPreview("TFKoniec", setup.document, options, preview);
         compose += t.nsecsElapsed();
     }
     bm.counters["step_ms"] = benchmark::Counter(step / 1e6 / bm.iterations());

@@ -9,7 +9,7 @@
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
 #include "printing/PrintJob.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,7 +25,7 @@ namespace {
 
 struct PrintSetup {
     QTemporaryDir dir;
-    RenderState state;
+    DocumentPages composed;
 
     PrintSetup()
     {
@@ -44,8 +44,9 @@ struct PrintSetup {
             else
                 document.setTextAt(i, text);
         }
-        state.PrintingMode = true;
-        vFunRysujSwiadectwo("TFKoniec", document, state, true, nullptr);
+        RenderOptions options;
+        options.PrintingMode = true;
+        composed = composePages("TFKoniec", document, options);
     }
     // The benchmarks of the other file use a data folder of their own.
     void useFolder() { qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit()); }
@@ -61,22 +62,18 @@ PrintSetup& printSetup()
 void BM_CertificateToPdfFile(benchmark::State& bm)
 {
     PrintSetup& s = printSetup();
-    DokumentDoWydruku job;
-    job.page1 = &s.state.Page1Picture;
-    job.page2 = &s.state.Page2Picture;
-    job.pageCount = 2;
-    job.presetName = "A4 standardowe";
+    RenderOptions options;
+    options.PrintingMode = true;
+    ComposedDocument document("TFKoniec", options, s.composed);
     const std::array<int, 8> mm{5, 205, 0, 297, 5, 205, 0, 297};
-    for (int i = 0; i < 8; ++i)
-        job.values[i] = QString::number(mm[i]);
     const QString printed = s.dir.path() + "/wydruk.pdf";
     const QString plain = s.dir.path() + "/samo.pdf";
     qint64 print = 0, replay = 0;
     QElapsedTimer t;
     for (auto _ : bm) {
         t.start();
-        PdfWydruk device(printed);
-        if (!bFunDrukujDokument(device, job))
+        PdfDevice device(printed);
+        if (!printDocuments(device, document, mm, false).complete)
             bm.SkipWithError("the print job failed");
         print += t.nsecsElapsed();
 
@@ -92,8 +89,8 @@ void BM_CertificateToPdfFile(benchmark::State& bm)
             for (int n = 1; n <= 2; ++n) {
                 if (n == 2)
                     writer.newPage();
-                const ProstokatStrony r = prostokatStrony(krawedzieStrony(mm, n), 1200, 1200, 0, 0);
-                drawPageInto(painter, n == 1 ? *job.page1 : *job.page2, r.rect());
+                const PageRect r = pageRect(pageEdges(mm, n), 1200, 1200, 0, 0);
+                drawPageInto(painter, s.composed.page(n), r.rect());
             }
         }
         replay += t.nsecsElapsed();

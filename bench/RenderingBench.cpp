@@ -10,7 +10,7 @@
 #include "rendering/PreviewSink.h"
 #include "rendering/RecordingSurface.h"
 #include "program/DataFolder.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -111,8 +111,9 @@ const RecordingPages& recorded()
 {
     static RecordingPages pages = [] {
         RecordingPages p;
-        RenderState state;
-        vFunRysujSwiadectwo("TFKoniec", setup().document, state, true, nullptr, &p);
+        RenderOptions options;
+        options.PrintingMode = true;
+        vFunRysujSwiadectwo("TFKoniec", setup().document, options, p);
         return p;
     }();
     return pages;
@@ -127,14 +128,16 @@ void report(benchmark::State& bm, qint64 composeNs, qint64 referenceNs)
 
 void BM_CertificatePages(benchmark::State& bm)
 {
-    RenderState state;
-    state.WykreskujPuste = true;
+    RenderOptions options;
+    options.WykreskujPuste = true;
+    options.PrintingMode = true;
     const RecordingPages& plain = recorded();
     qint64 compose = 0, reference = 0;
     QElapsedTimer t;
     for (auto _ : bm) {
         t.start();
-        vFunRysujSwiadectwo("TFKoniec", setup().document, state, true, nullptr);
+        const DocumentPages pages = composePages("TFKoniec", setup().document, options);
+        benchmark::DoNotOptimize(pages.page2.size());
         compose += t.nsecsElapsed();
 
         t.start();
@@ -152,8 +155,8 @@ BENCHMARK(BM_CertificatePages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_CertificatePreview(benchmark::State& bm)
 {
-    RenderState state;
-    state.WykreskujPuste = true;
+    RenderOptions options;
+    options.WykreskujPuste = true;
     PreviewImages preview;
     const RecordingPages& plain = recorded();
     const QString data = strFunSciezkaGlownegoKatalogu();
@@ -161,7 +164,7 @@ void BM_CertificatePreview(benchmark::State& bm)
     QElapsedTimer t;
     for (auto _ : bm) {
         t.start();
-        vFunRysujSwiadectwo("TFKoniec", setup().document, state, false, &preview);
+        drawPreview("TFKoniec", setup().document, options, preview);
         compose += t.nsecsElapsed();
 
         t.start();

@@ -13,7 +13,7 @@
 #include "printing/ClassPrint.h"
 #include "printing/MarginPresets.h"
 #include "printing/PrintJob.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -142,10 +142,10 @@ std::optional<std::array<int, 8>> exportPreset(const QString& name)
         err(QStringLiteral("Nie ma ustawień wydruku \"%1\" w pliku %2").arg(chosen, strFunPlikMarginesow()));
         return std::nullopt;
     }
-    WartosciMarginesow values;
+    PresetValues values;
     if (!bFunWczytajWybraneMarginesy("<" + chosen + ">", values))
         return std::nullopt;
-    return marginesyDoWydruku(chosen, values);
+    return presetForPrinting(chosen, values);
 }
 
 int pdf(QStringList args)
@@ -212,23 +212,18 @@ int pdf(QStringList args)
     const std::optional<std::array<int, 8>> mm = exportPreset(preset);
     if (!mm)
         return kFailed;
-    RenderState state;
-    state.WykreskujPuste = strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) != "FALSE";
-    state.PrintNoDots = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki) == "FALSE";
-    PdfWydruk device(output);
-    WydrukKlasy job;
-    job.file = file;
-    job.keys = keys;
-    job.entry = entry;
-    job.mm = *mm;
+    RenderOptions options;
+    options.WykreskujPuste = strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) != "FALSE";
+    options.PrintNoDots = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki) == "FALSE";
+    PdfDevice device(output);
+    ClassDocuments documents(file, keys, entry, options);
     const bool terminal = isatty(fileno(stderr));
-    job.progress = [&](int done, const QByteArray& key) {
+    const PrintProgress progress = [&](int done, int, const QString& student) {
         if (terminal)
-            std::fprintf(stderr, "\r%d/%lld %s\033[K", done + 1, (long long)keys.size(),
-                         platform::fromCp1250(key).toUtf8().constData());
+            std::fprintf(stderr, "\r%d/%lld %s\033[K", done + 1, (long long)keys.size(), student.toUtf8().constData());
         return g_messages.errors == 0;
     };
-    const WynikWydrukuKlasy result = drukujKlase(device, state, job);
+    const PrintOutcome result = printDocuments(device, documents, *mm, true, progress);
     if (terminal)
         std::fputs("\n", stderr);
     if (g_messages.errors > 0) {

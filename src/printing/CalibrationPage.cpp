@@ -5,7 +5,7 @@
 #include "platform/TextCodec.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QPicture>
 
@@ -45,10 +45,11 @@ void ruler(PageSurface& s, bool across, int fromMm, int toMm)
 
 } // namespace
 
-void vFunRysujStroneProbna(const QString& form, const RenderState& state, const QString& presetName,
-                           const std::array<int, 8>& mm, QPicture& page1, QPicture& page2)
+DocumentPages calibrationPages(const QString& form, const RenderOptions& options, const QString& presetName,
+                               const std::array<int, 8>& mm)
 {
-    PagePictures pages(page1, page2);
+    DocumentPages result;
+    PagePictures pages(result.page1, result.page2);
     pages.open();
     const bool twoPages = form == QLatin1String("TFKoniec");
     for (int n = 1; n <= (twoPages ? 2 : 1); ++n) {
@@ -65,9 +66,9 @@ void vFunRysujStroneProbna(const QString& form, const RenderState& state, const 
     }
 
     platform::LineReader in;
-    if (!in.open(strFunPlikKalibracjiFormularza(form, state))) {
+    if (!in.open(strFunPlikKalibracjiFormularza(form, options))) {
         pages.close();
-        return;
+        return result;
     }
     QByteArray line;
     TRekordKalibracji rekord;
@@ -88,4 +89,5 @@ void vFunRysujStroneProbna(const QString& form, const RenderState& state, const 
         s.drawTextAt(QPoint(qMin(box.x1, box.x2) + 2, bottom - s.metrics().height() - 1), platform::fromCp1250(name));
     }
     pages.close();
+    return result;
 }

@@ -1,18 +1,14 @@
 #include "printing/ClassPrint.h"
 
 #include "editors/DocumentSchema.h"
-#include "records/CurrentRecord.h"
 #include "platform/LineFile.h"
+#include "platform/TextCodec.h"
+#include "program/EventLog.h"
+#include "records/CurrentRecord.h"
 #include "records/RecordFile.h"
 #include "records/RecordIndex.h"
 #include "records/StudentList.h"
 #include "rendering/PageRenderer.h"
-#include "printing/PrintJob.h"
-#include "rendering/RenderState.h"
-#include "platform/Messages.h"
-#include "platform/TextCodec.h"
-#include "program/EventLog.h"
-
 
 bool bFunKluczeWKolejnosciListy(const QString& file, QList<QByteArray>& keys)
 {
@@ -29,84 +25,54 @@ bool bFunKluczeWKolejnosciListy(const QString& file, QList<QByteArray>& keys)
 
 namespace {
 
-// One job: for every student the given pages (1, 2 or both). Returns false when it was
-// cancelled or failed; done counts the students put into the job.
-bool oneJob(UrzadzenieWydruku& device, RenderState& state, const WydrukKlasy& job, RecordIndex& records,
-            std::initializer_list<int> sides, int progressBase, bool& cancelled)
+RenderOptions forPaper(RenderOptions options)
 {
-    const DocumentSchema& schema = DocumentTable::schema(job.entry);
-    const QString form = QString::fromLatin1(schema.formName);
-    WydrukStron pages(device, job.mm);
-    if (!pages.begin()) {
-        vFunZglosBladWydruku(device, QStringLiteral("Nie można rozpocząć wydruku na:"));
-        return false;
-    }
-    int done = 0;
-    for (const QByteArray& key : job.keys) {
-        if (job.progress && !job.progress(progressBase + done, key)) {
-            pages.abort();
-            cancelled = true;
-            return false;
-        }
-        // One record in memory at a time. A record that cannot be read stops the job: its
-        // pages would otherwise carry the student before.
-        CurrentRecord record;
-        if (!records.read(key, record)) {
-            pages.abort();
-            reportFailure(QStringLiteral("Nie można odczytać danych ucznia %1 z pliku:\n%2\nWydruk został przerwany.")
-                              .arg(platform::fromCp1250(key), job.file));
-            return false;
-        }
-        vFunRysujSwiadectwo(form, record.document(job.entry), state, true, nullptr);
-        for (int side : sides) {
-            if (!pages.page(side == 2 ? state.Page2Picture : state.Page1Picture, side)) {
-                pages.abort();
-                vFunZglosBladWydruku(device,
-                                     QStringLiteral("Nie można dodać strony do wydruku. Wydruk został przerwany:"));
-                return false;
-            }
-        }
-        ++done;
-    }
-    if (!pages.end()) {
-        vFunZglosBladWydruku(device, QStringLiteral("Nie można przekazać wydruku do:"));
+    options.PrintingMode = true;
+    return options;
+}
+
+} // namespace
+
+ClassDocuments::ClassDocuments(const QString& file, const QList<QByteArray>& keys, int entry,
+                               const RenderOptions& options)
+    : PrintDocuments(QString::fromLatin1(DocumentTable::schema(entry).formName), forPaper(options)), m_file(file),
+      m_keys(keys), m_entry(entry)
+{
+}
+
+ClassDocuments::~ClassDocuments() = default;
+
+QString ClassDocuments::name(int index) const { return platform::fromCp1250(m_keys.value(index)); }
+
+bool ClassDocuments::open()
+{
+    // One pass finds every record; each student is then read from where it starts.
+    m_records = std::make_unique<RecordIndex>();
+    if (!m_records->open(m_file)) {
+        reportFailure(QStringLiteral("Nie można odczytać pliku:\n%1\nKod błędu: %2").arg(m_file).arg(m_records->error()));
         return false;
     }
     return true;
 }
 
-} // namespace
-
-WynikWydrukuKlasy drukujKlase(UrzadzenieWydruku& device, RenderState& state, const WydrukKlasy& job)
+bool ClassDocuments::compose(int index, DocumentPages& pages)
 {
-    WynikWydrukuKlasy result;
-    const bool twoPages = DocumentTable::schema(job.entry).pageCount == 2;
-    device.vFunUstawDrukarke(job.duplex);
-    const bool printing = state.PrintingMode;
-    state.PrintingMode = true;
-    const int count = int(job.keys.size());
-    // One pass finds every record; each student is then read from where it starts.
-    RecordIndex records;
-    if (!records.open(job.file)) {
-        reportFailure(QStringLiteral("Nie można odczytać pliku:\n%1\nKod błędu: %2").arg(job.file).arg(records.error()));
-        state.PrintingMode = printing;
-        return result;
+    // One record in memory at a time. A record that cannot be read stops the print: its
+    // pages would otherwise carry the student before.
+    CurrentRecord record;
+    const QByteArray& key = m_keys[index];
+    if (!m_records || !m_records->read(key, record)) {
+        reportFailure(QStringLiteral("Nie można odczytać danych ucznia %1 z pliku:\n%2\nWydruk został przerwany.")
+                          .arg(platform::fromCp1250(key), m_file));
+        return false;
     }
-    if (!twoPages || job.duplex || device.isFile()) {
-        if (oneJob(device, state, job, records, twoPages ? std::initializer_list<int>{1, 2} : std::initializer_list<int>{1}, 0,
-                   result.cancelled))
-            result.sent = count;
-    } else if (oneJob(device, state, job, records, {1}, 0, result.cancelled)) {
-        result.frontsSent = true;
-        platform::messages().show(
-            QStringLiteral("Gdy zakończy się drukowanie przednich stron, proszę odwrócić cały stos kartek\n"
-                           "i włożyć go z powrotem do podajnika tak, aby pierwsza wydrukowana kartka\n"
-                           "została pobrana jako pierwsza, a następnie nacisnąć OK"),
-            QStringLiteral("Alert"), platform::Icon::Warning, platform::Buttons::Ok);
-        if (oneJob(device, state, job, records, {2}, count, result.cancelled))
-            result.sent = count;
-    }
-    state.PrintingMode = printing;
-    result.complete = result.sent == count;
-    return result;
+    pages = composePages(form(), record.document(m_entry), options());
+    return true;
+}
+
+QString ClassDocuments::turnOverText() const
+{
+    return QStringLiteral("Gdy zakończy się drukowanie przednich stron, proszę odwrócić cały stos kartek\n"
+                          "i włożyć go z powrotem do podajnika tak, aby pierwsza wydrukowana kartka\n"
+                          "została pobrana jako pierwsza, a następnie nacisnąć OK");
 }

@@ -1,39 +1,37 @@
 #pragma once
+#include "printing/PrintJob.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-#include <array>
-#include <functional>
+#include <memory>
 
-class UrzadzenieWydruku;
-struct RenderState;
+class RecordIndex;
 
-// A document printed for many students as one job: each student's record is read from the
-// certificate file, composed for paper on the same page pictures as a single print and put
-// on its pages (front and back in turn for the certificate) through the preset. Students
-// are composed one at a time, so memory does not grow with the class.
-struct WydrukKlasy {
-    QString file;           // the certificate file
-    QList<QByteArray> keys; // the students, in the order to print
-    int entry = 0;          // the document-table entry
-    std::array<int, 8> mm{};
-    // A two-page document on a printer without duplex: all fronts as one job, the turn-over
-    // prompt, then all backs in the same order as a second job.
-    bool duplex = true;
-    // Called before each student (how many done so far, the key); false cancels the job.
-    std::function<bool(int, const QByteArray&)> progress;
+// A document printed for many students: each student's record is read from the
+// certificate file when its turn comes and composed for paper. The file is indexed once
+// when the print opens; students are then read one at a time, so memory does not grow
+// with the class.
+class ClassDocuments : public PrintDocuments {
+public:
+    // file: the certificate file; keys: the students, in the order to print; entry: the
+    // document-table entry. The options are those of a print (PrintingMode is set here).
+    ClassDocuments(const QString& file, const QList<QByteArray>& keys, int entry, const RenderOptions& options);
+    ~ClassDocuments() override;
+
+    int count() const override { return int(m_keys.size()); }
+    QString name(int index) const override;
+    bool open() override;
+    bool compose(int index, DocumentPages& pages) override;
+    QString turnOverText() const override;
+
+private:
+    QString m_file;
+    QList<QByteArray> m_keys;
+    int m_entry;
+    std::unique_ptr<RecordIndex> m_records;
 };
-struct WynikWydrukuKlasy {
-    int sent = 0;          // students whose every page was handed over
-    bool complete = false; // every chosen student was handed over
-    bool cancelled = false;
-    // Without duplex: every front was handed over before the backs' job stopped.
-    bool frontsSent = false;
-};
-// Failures are reported; a cancelled or failed job is aborted, so only what was handed
-// over before (the fronts' job) counts.
-WynikWydrukuKlasy drukujKlase(UrzadzenieWydruku& device, RenderState& state, const WydrukKlasy& job);
 
 // Every student key of a certificate file in the tree's order; false when it cannot be read.
 bool bFunKluczeWKolejnosciListy(const QString& file, QList<QByteArray>& keys);

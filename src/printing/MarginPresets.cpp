@@ -20,7 +20,7 @@ void reportRead(const char* function, const QString& path, int error)
                   + "\nKod błędu: " + code(error));
 }
 
-QByteArray lineOf(const QString& name, const WartosciMarginesow& values)
+QByteArray lineOf(const QString& name, const PresetValues& values)
 {
     QByteArray line = "<" + platform::toCp1250(name) + ">";
     for (size_t i = 0; i < values.size(); ++i) {
@@ -102,7 +102,7 @@ bool bFunWczytajListeUstawienMarginesow(QStringList& names)
     return true;
 }
 
-bool bFunWczytajWybraneMarginesy(const QString& bracketedName, WartosciMarginesow& values)
+bool bFunWczytajWybraneMarginesy(const QString& bracketedName, PresetValues& values)
 {
     const QString path = strFunPlikMarginesow();
     platform::LineReader in;
@@ -177,7 +177,7 @@ bool bFunSkasujWpis(const QString& name)
     return true;
 }
 
-bool bFunZapiszUstawieniaMarginesow(const QString& name, const WartosciMarginesow& values)
+bool bFunZapiszUstawieniaMarginesow(const QString& name, const PresetValues& values)
 {
     const QString path = strFunPlikMarginesow();
     auto failed = [&](int error) {
@@ -230,7 +230,7 @@ QString strFunBladNazwyUstawien(const QString& name)
     return {};
 }
 
-bool bFunKrokMarginesow(int button, WartosciMarginesow& values)
+bool bFunKrokMarginesow(int button, PresetValues& values)
 {
     if (button < 1 || button > 16)
         return false;
@@ -252,7 +252,7 @@ bool bFunKrokMarginesow(int button, WartosciMarginesow& values)
     return true;
 }
 
-std::optional<std::array<int, 8>> liczboweMarginesy(const WartosciMarginesow& values, QString* badValue)
+std::optional<std::array<int, 8>> presetMillimetres(const PresetValues& values, QString* badValue)
 {
     std::array<int, 8> out{};
     for (size_t i = 0; i < values.size(); ++i) {

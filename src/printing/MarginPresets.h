@@ -15,7 +15,7 @@ QString strFunPlikMarginesowBak();       // main data folder + "/marginesy.bak",
 QString strFunOryginalnyPlikMarginesow(); // installation folder + "/marginesy.set"
 
 // The eight values in file order: page 1 left, right, top, bottom, then page 2's.
-using WartosciMarginesow = std::array<QString, 8>;
+using PresetValues = std::array<QString, 8>;
 
 // The preset names in file order (a name on two lines twice): of every line holding ">",
 // the text from its second character up to the first ">". False after a reported failure.
@@ -24,7 +24,7 @@ bool bFunWczytajListeUstawienMarginesow(QStringList& names);
 // Loads the preset whose bracketed name ("<" + name + ">") a line holds; the last such line
 // wins. A value whose comma is missing takes all that remains, and so do the values after
 // it. values is left as it was when no line matches. False after a reported failure.
-bool bFunWczytajWybraneMarginesy(const QString& bracketedName, WartosciMarginesow& values);
+bool bFunWczytajWybraneMarginesy(const QString& bracketedName, PresetValues& values);
 
 // 1 when a line holds the bracketed name, 0 when none does, -1 after a reported failure.
 int iFunSprawdzCzyIstnieje(const QString& bracketedName);
@@ -36,7 +36,7 @@ bool bFunSkasujWpis(const QString& name);
 
 // Appends a line for the preset with the values as they stand. Written whole beside the
 // file and renamed into place. False after a reported failure.
-bool bFunZapiszUstawieniaMarginesow(const QString& name, const WartosciMarginesow& values);
+bool bFunZapiszUstawieniaMarginesow(const QString& name, const PresetValues& values);
 
 // Copies the installation folder's preset file over the user's. False after a reported failure.
 bool bFunPrzywrocOryginalneMarginesy();
@@ -48,8 +48,8 @@ QString strFunBladNazwyUstawien(const QString& name);
 // The step buttons SpeedButton1 .. SpeedButton16: each moves one or two edges of a page by
 // 1 mm, refused where a value is exactly 1. Changes values in place. A value that is not a
 // whole number stops the step with a message naming it (nothing changes then); false then.
-bool bFunKrokMarginesow(int button, WartosciMarginesow& values);
+bool bFunKrokMarginesow(int button, PresetValues& values);
 
 // The values as whole millimetres, for printing. A value that is not a whole number gives
 // std::nullopt and *badValue holds it.
-std::optional<std::array<int, 8>> liczboweMarginesy(const WartosciMarginesow& values, QString* badValue = nullptr);
+std::optional<std::array<int, 8>> presetMillimetres(const PresetValues& values, QString* badValue = nullptr);

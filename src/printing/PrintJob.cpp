@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 #include "program/EventLog.h"
+#include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
 
 #include <QPageLayout>
@@ -22,32 +23,32 @@ long long deviceUnits(int mm, double resolution, double offset)
 
 } // namespace
 
-KrawedzieStrony krawedzieStrony(const std::array<int, 8>& mm, int page)
+PageEdges pageEdges(const std::array<int, 8>& mm, int page)
 {
     const int base = page == 2 ? 4 : 0;
     return {mm[base], mm[base + 1], mm[base + 2], mm[base + 3]};
 }
 
-ProstokatStrony prostokatStrony(const KrawedzieStrony& mm, double resolutionX, double resolutionY, double offsetX,
+PageRect pageRect(const PageEdges& mm, double resolutionX, double resolutionY, double offsetX,
                                 double offsetY)
 {
     return {deviceUnits(mm.left, resolutionX, offsetX), deviceUnits(mm.right, resolutionX, offsetX),
             deviceUnits(mm.top, resolutionY, offsetY), deviceUnits(mm.bottom, resolutionY, offsetY)};
 }
 
-struct PdfWydruk::Job {
+struct PdfDevice::Job {
     QSaveFile file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
 };
 
-PdfWydruk::PdfWydruk(const QString& path, int resolution) : m_path(path), m_resolution(resolution) {}
+PdfDevice::PdfDevice(const QString& path, int resolution) : m_path(path), m_resolution(resolution) {}
 
-PdfWydruk::~PdfWydruk() { abortJob(); }
+PdfDevice::~PdfDevice() { abortJob(); }
 
-void PdfWydruk::vFunUstawDrukarke(bool) {}
+void PdfDevice::vFunUstawDrukarke(bool) {}
 
-bool PdfWydruk::beginJob()
+bool PdfDevice::beginJob()
 {
     abortJob();
     m_failure.clear();
@@ -71,9 +72,9 @@ bool PdfWydruk::beginJob()
     return true;
 }
 
-QPainter& PdfWydruk::painter() { return m_job->painter; }
+QPainter& PdfDevice::painter() { return m_job->painter; }
 
-bool PdfWydruk::newPage()
+bool PdfDevice::newPage()
 {
     if (!m_job || !m_job->writer->newPage()) {
         m_failure = QStringLiteral("Nie można dodać strony do pliku PDF:\n") + m_path;
@@ -82,7 +83,7 @@ bool PdfWydruk::newPage()
     return true;
 }
 
-bool PdfWydruk::endJob()
+bool PdfDevice::endJob()
 {
     if (!m_job)
         return false;
@@ -97,7 +98,7 @@ bool PdfWydruk::endJob()
     return true;
 }
 
-void PdfWydruk::abortJob()
+void PdfDevice::abortJob()
 {
     if (!m_job)
         return;
@@ -107,32 +108,32 @@ void PdfWydruk::abortJob()
     m_job.reset();
 }
 
-WydrukStron::WydrukStron(UrzadzenieWydruku& device, const std::array<int, 8>& mm) : m_device(device), m_mm(mm) {}
+PageJob::PageJob(PrintDevice& device, const std::array<int, 8>& mm) : m_device(device), m_mm(mm) {}
 
-WydrukStron::~WydrukStron() { abort(); }
+PageJob::~PageJob() { abort(); }
 
-bool WydrukStron::begin()
+bool PageJob::begin()
 {
     m_pages = 0;
     m_open = m_device.beginJob();
     return m_open;
 }
 
-bool WydrukStron::page(const QPicture& picture, int presetPage)
+bool PageJob::page(const QPicture& picture, int presetPage)
 {
     if (!m_open)
         return false;
     if (m_pages > 0 && !m_device.newPage())
         return false;
     // Each rectangle from the values and the device as they are at this moment.
-    const ProstokatStrony r = prostokatStrony(krawedzieStrony(m_mm, presetPage), m_device.resolutionX(),
+    const PageRect r = pageRect(pageEdges(m_mm, presetPage), m_device.resolutionX(),
                                               m_device.resolutionY(), m_device.offsetX(), m_device.offsetY());
     drawPageInto(m_device.painter(), picture, r.rect());
     ++m_pages;
     return true;
 }
 
-bool WydrukStron::end()
+bool PageJob::end()
 {
     if (!m_open)
         return false;
@@ -140,7 +141,7 @@ bool WydrukStron::end()
     return m_device.endJob();
 }
 
-void WydrukStron::abort()
+void PageJob::abort()
 {
     if (!m_open)
         return;
@@ -148,17 +149,17 @@ void WydrukStron::abort()
     m_device.abortJob();
 }
 
-std::optional<std::array<int, 8>> marginesyDoWydruku(const QString& presetName, const WartosciMarginesow& values)
+std::optional<std::array<int, 8>> presetForPrinting(const QString& presetName, const PresetValues& values)
 {
     QString bad;
-    const std::optional<std::array<int, 8>> mm = liczboweMarginesy(values, &bad);
+    const std::optional<std::array<int, 8>> mm = presetMillimetres(values, &bad);
     if (!mm)
         reportFailure("Ustawienia wydruku \"" + presetName + "\" zawierają wartość \"" + bad
                       + "\", która nie jest liczbą całkowitą milimetrów.\nNic nie zostało wydrukowane.");
     return mm;
 }
 
-void vFunZglosBladWydruku(const UrzadzenieWydruku& device, const QString& what)
+void reportPrintFailure(const PrintDevice& device, const QString& what)
 {
     QString text = what + "\n" + device.name();
     if (!device.failure().isEmpty())
@@ -166,54 +167,95 @@ void vFunZglosBladWydruku(const UrzadzenieWydruku& device, const QString& what)
     reportFailure(text);
 }
 
-void vFunPoprosOdwrocenie()
+PrintDocuments::PrintDocuments(const QString& form, const RenderOptions& options)
+    : m_form(form), m_options(options), m_pageCount(formPageCount(form))
 {
-    platform::messages().show(
-        QStringLiteral("Gdy zakończy się drukowanie pierwszej strony, proszę odwrócić \n świadectwo i nacisnąć OK"),
-        QStringLiteral("Alert"), platform::Icon::Warning, platform::Buttons::Ok);
+}
+
+QString PrintDocuments::name(int) const { return {}; }
+
+bool PrintDocuments::open() { return true; }
+
+QString PrintDocuments::turnOverText() const
+{
+    return QStringLiteral("Gdy zakończy się drukowanie pierwszej strony, proszę odwrócić \n świadectwo i nacisnąć OK");
+}
+
+ComposedDocument::ComposedDocument(const QString& form, const RenderOptions& options, const DocumentPages& pages)
+    : PrintDocuments(form, options), m_pages(std::make_unique<DocumentPages>(pages))
+{
+}
+
+ComposedDocument::~ComposedDocument() = default;
+
+bool ComposedDocument::compose(int, DocumentPages& pages)
+{
+    pages = *m_pages;
+    return true;
 }
 
 namespace {
 
-// One job of the given pages; reports the first failure. True when handed over.
-bool oneJob(UrzadzenieWydruku& device, const std::array<int, 8>& mm,
-            std::initializer_list<std::pair<const QPicture*, int>> pages, bool& anyHandedOver)
+// One job: for every document the given sides (1, 2 or both), composed in turn. False
+// when it was cancelled or failed.
+bool oneJob(PrintDevice& device, PrintDocuments& documents, const std::array<int, 8>& mm,
+            const QList<int>& sides, int progressBase, int total, const PrintProgress& progress,
+            bool& cancelled)
 {
-    WydrukStron job(device, mm);
+    PageJob job(device, mm);
     if (!job.begin()) {
-        vFunZglosBladWydruku(device, QStringLiteral("Nie można rozpocząć wydruku na:"));
+        reportPrintFailure(device, QStringLiteral("Nie można rozpocząć wydruku na:"));
         return false;
     }
-    for (const auto& [picture, presetPage] : pages) {
-        if (!job.page(*picture, presetPage)) {
+    for (int i = 0; i < documents.count(); ++i) {
+        if (progress && !progress(progressBase + i, total, documents.name(i))) {
             job.abort();
-            vFunZglosBladWydruku(device, QStringLiteral("Nie można dodać strony do wydruku. Wydruk został przerwany:"));
+            cancelled = true;
             return false;
+        }
+        DocumentPages pages;
+        if (!documents.compose(i, pages)) {
+            job.abort();
+            return false;
+        }
+        for (int side : sides) {
+            if (!job.page(pages.page(side), side)) {
+                job.abort();
+                reportPrintFailure(device, QStringLiteral("Nie można dodać strony do wydruku. Wydruk został przerwany:"));
+                return false;
+            }
         }
     }
     if (!job.end()) {
-        vFunZglosBladWydruku(device, QStringLiteral("Nie można przekazać wydruku do:"));
+        reportPrintFailure(device, QStringLiteral("Nie można przekazać wydruku do:"));
         return false;
     }
-    anyHandedOver = true;
     return true;
 }
 
 } // namespace
 
-bool bFunDrukujDokument(UrzadzenieWydruku& device, const DokumentDoWydruku& document)
+PrintOutcome printDocuments(PrintDevice& device, PrintDocuments& documents, const std::array<int, 8>& mm,
+                            bool duplex, const PrintProgress& progress)
 {
-    const std::optional<std::array<int, 8>> mm = marginesyDoWydruku(document.presetName, document.values);
-    if (!mm)
-        return false;
-    device.vFunUstawDrukarke(document.duplex);
-    bool handedOver = false;
-    if (document.pageCount != 2)
-        return oneJob(device, *mm, {{document.page1, 1}}, handedOver);
-    if (document.duplex || device.isFile())
-        return oneJob(device, *mm, {{document.page1, 1}, {document.page2, 2}}, handedOver);
-    if (!oneJob(device, *mm, {{document.page1, 1}}, handedOver))
-        return false;
-    vFunPoprosOdwrocenie();
-    return oneJob(device, *mm, {{document.page2, 2}}, handedOver);
+    PrintOutcome outcome;
+    device.vFunUstawDrukarke(duplex);
+    if (!documents.open())
+        return outcome;
+    const int count = documents.count();
+    const bool twoPages = documents.pageCount() == 2;
+    if (!twoPages || duplex || device.isFile()) {
+        const QList<int> sides = twoPages ? QList<int>{1, 2} : QList<int>{1};
+        if (oneJob(device, documents, mm, sides, 0, count, progress, outcome.cancelled))
+            outcome.sent = count;
+    } else if (oneJob(device, documents, mm, {1}, 0, 2 * count, progress, outcome.cancelled)) {
+        // The fronts are handed over: the sheets must be turned before the backs.
+        outcome.frontsSent = true;
+        platform::messages().show(documents.turnOverText(), QStringLiteral("Alert"), platform::Icon::Warning,
+                                  platform::Buttons::Ok);
+        if (oneJob(device, documents, mm, {2}, count, 2 * count, progress, outcome.cancelled))
+            outcome.sent = count;
+    }
+    outcome.complete = outcome.sent == count;
+    return outcome;
 }

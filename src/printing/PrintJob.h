@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/MarginPresets.h"
+#include "rendering/RenderOptions.h"
 
 #include <QRectF>
 #include <QString>
@@ -7,12 +8,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPicture;
+struct DocumentPages;
 
 // The edges of a page's area on the paper, in whole millimetres from its top-left corner.
-struct KrawedzieStrony {
+struct PageEdges {
     int left = 0;
     int right = 0;
     int top = 0;
@@ -20,28 +23,27 @@ struct KrawedzieStrony {
 };
 
 // Page n (1 or 2) of the eight preset values.
-KrawedzieStrony krawedzieStrony(const std::array<int, 8>& mm, int page);
+PageEdges pageEdges(const std::array<int, 8>& mm, int page);
 
 // A page's rectangle in device units, relative to the drawing origin of the printer page.
-struct ProstokatStrony {
+struct PageRect {
     long long left = 0;
     long long right = 0;
     long long top = 0;
     long long bottom = 0;
     QRectF rect() const { return QRectF(left, top, double(right - left), double(bottom - top)); }
-    bool operator==(const ProstokatStrony&) const = default;
+    bool operator==(const PageRect&) const = default;
 };
 
 // Millimetres to device units: the integer part of mm * 10 / 254 * resolution, less the
 // offset of the drawing origin from the paper's corner (the printer's physical offset).
-ProstokatStrony prostokatStrony(const KrawedzieStrony& mm, double resolutionX, double resolutionY, double offsetX,
-                                double offsetY);
+PageRect pageRect(const PageEdges& mm, double resolutionX, double resolutionY, double offsetX, double offsetY);
 
 // What the print job needs of a printer or of a PDF file. Operations that fail return
 // false and leave the reason in failure().
-class UrzadzenieWydruku {
+class PrintDevice {
 public:
-    virtual ~UrzadzenieWydruku() = default;
+    virtual ~PrintDevice() = default;
     // The printer's name, or the PDF file's path, for messages.
     virtual QString name() const = 0;
     // Paper A4, portrait, and two-sided on the long edge or one-sided; applied before
@@ -67,10 +69,10 @@ public:
 // A vector PDF file, A4, whose drawing origin is the paper's corner. The file is written
 // beside its place and renamed into it when the job ends; an aborted job leaves any
 // earlier file as it was.
-class PdfWydruk : public UrzadzenieWydruku {
+class PdfDevice : public PrintDevice {
 public:
-    explicit PdfWydruk(const QString& path, int resolution = 1200);
-    ~PdfWydruk() override;
+    explicit PdfDevice(const QString& path, int resolution = 1200);
+    ~PdfDevice() override;
 
     QString name() const override { return m_path; }
     void vFunUstawDrukarke(bool duplex) override;
@@ -94,12 +96,12 @@ private:
     QString m_failure;
 };
 
-// One print job of preset-mapped pages: each page picture stretched so that its 885 x 1314
+// One job of preset-mapped pages: each page picture stretched so that its 885 x 1314
 // units fill the rectangle of its page of the preset, x and y scaled independently.
-class WydrukStron {
+class PageJob {
 public:
-    WydrukStron(UrzadzenieWydruku& device, const std::array<int, 8>& mm);
-    ~WydrukStron();
+    PageJob(PrintDevice& device, const std::array<int, 8>& mm);
+    ~PageJob();
     bool begin();
     // Draws the picture onto a page of its own (a new page after the first), in the
     // rectangle of preset page presetPage (1 or 2).
@@ -109,33 +111,80 @@ public:
     int pagesDrawn() const { return m_pages; }
 
 private:
-    UrzadzenieWydruku& m_device;
+    PrintDevice& m_device;
     std::array<int, 8> m_mm;
     bool m_open = false;
     int m_pages = 0;
 };
 
-// The whole print of one document: device settings, then the certificate as one two-page
-// job with duplex (or into a file), or as two one-page jobs with the turn-over prompt in
-// between; a one-page document as one job. A preset value that is not a whole number
-// refuses the print with a message. Failures are logged and shown; true only when every
-// page was handed over.
-struct DokumentDoWydruku {
-    const QPicture* page1 = nullptr;
-    const QPicture* page2 = nullptr;
-    int pageCount = 1;
-    bool duplex = false;
-    QString presetName;
-    WartosciMarginesow values;
+// What a print sends: N documents of one form, each composed for paper when its turn
+// comes (one for a single print, the chosen students for a class), all under the same
+// options. Only one document's pages are in memory at a time.
+class PrintDocuments {
+public:
+    PrintDocuments(const QString& form, const RenderOptions& options);
+    virtual ~PrintDocuments() = default;
+
+    // The editor form of the documents ("TFKoniec" ...) and the options they are drawn
+    // under; the calibration page is drawn from the same formatting file.
+    const QString& form() const { return m_form; }
+    const RenderOptions& options() const { return m_options; }
+    // Pages of each document: 2 for the certificate, 1 for a grade-sheet page.
+    int pageCount() const { return m_pageCount; }
+
+    virtual int count() const = 0;
+    // Who the document is for (shown while printing); may be empty.
+    virtual QString name(int index) const;
+    // Called once before the first document; false after a reported failure.
+    virtual bool open();
+    // Composes document index into pages; false after a reported failure, which stops
+    // the print.
+    virtual bool compose(int index, DocumentPages& pages) = 0;
+    // The prompt between the fronts and the backs without duplex.
+    virtual QString turnOverText() const;
+
+private:
+    QString m_form;
+    RenderOptions m_options;
+    int m_pageCount;
 };
-bool bFunDrukujDokument(UrzadzenieWydruku& device, const DokumentDoWydruku& document);
+
+// One document whose pages are composed already (the print command's, or a calibration
+// page).
+class ComposedDocument : public PrintDocuments {
+public:
+    ComposedDocument(const QString& form, const RenderOptions& options, const DocumentPages& pages);
+    ~ComposedDocument() override;
+    int count() const override { return 1; }
+    bool compose(int index, DocumentPages& pages) override;
+
+private:
+    std::unique_ptr<DocumentPages> m_pages;
+};
+
+// Told before each document is put into a job: how many steps are done, of how many,
+// and who comes next. False cancels the print.
+using PrintProgress = std::function<bool(int done, int total, const QString& name)>;
+
+struct PrintOutcome {
+    int sent = 0;          // documents whose every page was handed over
+    bool complete = false; // every document was handed over
+    bool cancelled = false;
+    // Without duplex: every front was handed over before the backs' job stopped.
+    bool frontsSent = false;
+};
+
+// The one print pipeline: sets the device up (A4, portrait, duplex or not), then sends
+// the documents. A two-page document with duplex, or into a file, goes as one job of
+// front and back in turn; on a printer without duplex all fronts go as one job, the
+// turn-over prompt is shown, then all backs in the same order as a second job. Failures
+// are reported; a cancelled or failed job is aborted, so only what was handed over
+// before (the fronts' job) counts.
+PrintOutcome printDocuments(PrintDevice& device, PrintDocuments& documents, const std::array<int, 8>& mm,
+                            bool duplex, const PrintProgress& progress = {});
 
 // The preset values as numbers, or a reported refusal naming the preset and the value.
-std::optional<std::array<int, 8>> marginesyDoWydruku(const QString& presetName,
-                                                                 const WartosciMarginesow& values);
+std::optional<std::array<int, 8>> presetForPrinting(const QString& presetName, const PresetValues& values);
 
 // Reports a failed printer operation (logged, then shown) naming the device.
-void vFunZglosBladWydruku(const UrzadzenieWydruku& device, const QString& what);
-
-// The turn-over prompt between the two one-page jobs of a certificate.
-void vFunPoprosOdwrocenie();
+void reportPrintFailure(const PrintDevice& device, const QString& what);

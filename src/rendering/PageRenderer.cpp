@@ -12,7 +12,7 @@
 #include "rendering/Primitives.h"
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -22,7 +22,7 @@
 namespace {
 
 // What a record draws, found from its name (or, for graphics, its whole line).
-enum class Obiekt {
+enum class ObjectKind {
     Caption,  // constant caption: the label's text
     Field,    // edit box
     Choice,   // combo box
@@ -36,39 +36,39 @@ enum class Obiekt {
 
 struct Rule {
     const char* text; // the substring that decides
-    Obiekt what;
+    ObjectKind what;
     int page;
 };
 
 // The certificate: four independent graphic tests on the whole line, then the name chain
 // with the page markers; the first name rule that matches decides.
 constexpr Rule kCertificateGraphics[] = {
-    {"GRAFIKA: ORZELEK", Obiekt::Emblem, 1},
-    {"GRAFIKA: PIECZATKA", Obiekt::Stamp, 1},
-    {"GRAFIKA: RAMKA ZDJECIA", Obiekt::Frame, 1},
-    {"GRAFIKA: PIECZATKA ZDJECIA", Obiekt::Stamp, 1},
+    {"GRAFIKA: ORZELEK", ObjectKind::Emblem, 1},
+    {"GRAFIKA: PIECZATKA", ObjectKind::Stamp, 1},
+    {"GRAFIKA: RAMKA ZDJECIA", ObjectKind::Frame, 1},
+    {"GRAFIKA: PIECZATKA ZDJECIA", ObjectKind::Stamp, 1},
 };
 constexpr Rule kCertificateChain[] = {
-    {"_STR1_DATA_LABEL", Obiekt::Caption, 1},  {"_STR2_DATA_LABEL", Obiekt::Caption, 2},
-    {"_STR1_DATA_EDIT", Obiekt::Field, 1},     {"_STR2_DATA_EDIT", Obiekt::Field, 2},
-    {"_STR1_DATA_COMBOBOX", Obiekt::Choice, 1}, {"_STR2_DATA_COMBOBOX", Obiekt::Choice, 2},
-    {"_STR1_DATA_MEMO", Obiekt::Memo, 1},      {"_STR2_DATA_MEMO", Obiekt::Memo, 2},
-    {"_STR1_RAMKA", Obiekt::Frame, 1},         {"_STR2_RAMKA", Obiekt::Frame, 2},
-    {"_STR1_LINIA_Z_KROPEK", Obiekt::Dots, 1}, {"_STR2_LINIA_Z_KROPEK", Obiekt::Dots, 2},
+    {"_STR1_DATA_LABEL", ObjectKind::Caption, 1},  {"_STR2_DATA_LABEL", ObjectKind::Caption, 2},
+    {"_STR1_DATA_EDIT", ObjectKind::Field, 1},     {"_STR2_DATA_EDIT", ObjectKind::Field, 2},
+    {"_STR1_DATA_COMBOBOX", ObjectKind::Choice, 1}, {"_STR2_DATA_COMBOBOX", ObjectKind::Choice, 2},
+    {"_STR1_DATA_MEMO", ObjectKind::Memo, 1},      {"_STR2_DATA_MEMO", ObjectKind::Memo, 2},
+    {"_STR1_RAMKA", ObjectKind::Frame, 1},         {"_STR2_RAMKA", ObjectKind::Frame, 2},
+    {"_STR1_LINIA_Z_KROPEK", ObjectKind::Dots, 1}, {"_STR2_LINIA_Z_KROPEK", ObjectKind::Dots, 2},
 };
 constexpr const char* kCertificateOptional[] = {"ZMIENNA_UrodzonyWE", "ZMIENNA_SzkolaWE"};
 
 // Grade-sheet pages: one page, one graphic test on the name, no page markers.
-constexpr Rule kGradeGraphics[] = {{"GRAFIKA: RAMKA", Obiekt::Frame, 1}};
+constexpr Rule kGradeGraphics[] = {{"GRAFIKA: RAMKA", ObjectKind::Frame, 1}};
 constexpr Rule kGradeChain[] = {
-    {"_DATA_LABEL", Obiekt::Caption, 1}, {"_DATA_EDIT", Obiekt::Field, 1},
-    {"_DATA_COMBOBOX", Obiekt::Choice, 1}, {"_DATA_MEMO", Obiekt::MemoLine, 1},
-    {"_LINIA_Z_KROPEK", Obiekt::Dots, 1},
+    {"_DATA_LABEL", ObjectKind::Caption, 1}, {"_DATA_EDIT", ObjectKind::Field, 1},
+    {"_DATA_COMBOBOX", ObjectKind::Choice, 1}, {"_DATA_MEMO", ObjectKind::MemoLine, 1},
+    {"_LINIA_Z_KROPEK", ObjectKind::Dots, 1},
 };
 // The title pages have no memos: a memo record matches nothing there.
 constexpr Rule kGradeTitleChain[] = {
-    {"_DATA_LABEL", Obiekt::Caption, 1}, {"_DATA_EDIT", Obiekt::Field, 1},
-    {"_DATA_COMBOBOX", Obiekt::Choice, 1}, {"_LINIA_Z_KROPEK", Obiekt::Dots, 1},
+    {"_DATA_LABEL", ObjectKind::Caption, 1}, {"_DATA_EDIT", ObjectKind::Field, 1},
+    {"_DATA_COMBOBOX", ObjectKind::Choice, 1}, {"_LINIA_Z_KROPEK", ObjectKind::Dots, 1},
 };
 constexpr const char* kGradeOptional[] = {"ZMIENNA_UrWE", "ZMIENNA_SzkolaWE"};
 
@@ -152,30 +152,36 @@ QStringList strFunFormularzeDokumentow()
 
 bool bFunJestFormularzem(const QString& form) { return findForm(form) != nullptr; }
 
-QString strFunPlikKalibracjiFormularza(const QString& form, const RenderState& state)
+int formPageCount(const QString& form)
+{
+    const Form* f = findForm(form);
+    return f && f->family->secondPage ? 2 : 1;
+}
+
+DocumentPages::DocumentPages()
+{
+    page1.setBoundingRect(QRect(0, 0, kPageWidth, kPageHeight));
+    page2.setBoundingRect(QRect(0, 0, kPageWidth, kPageHeight));
+}
+
+QString strFunPlikKalibracjiFormularza(const QString& form, const RenderOptions& options)
 {
     const Form* f = findForm(form);
     if (!f)
         return {};
-    const char* relative = state.PrintNoDots && f->fileWithoutDots ? f->fileWithoutDots : f->file;
+    const char* relative = options.PrintNoDots && f->fileWithoutDots ? f->fileWithoutDots : f->file;
     return strFunSciezkaDanych(QString::fromLatin1(relative));
 }
 
-void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, RenderState& state,
-                         bool printMode, PreviewSink* preview, PageSurfaces* pages)
+void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, const RenderOptions& options,
+                         PageSurfaces& surfaces, PreviewSink* preview)
 {
     const Form* f = findForm(form);
     if (!f)
         return;
-    // For paper the pages are recorded as the page pictures. For the preview the drawing
-    // calls are kept and drawn straight onto the preview images: a QPicture lays every
-    // text out again when it is replayed, which would double the cost of each redraw.
-    PagePictures pictures(state.Page1Picture, state.Page2Picture);
-    RecordingPages calls;
-    PageSurfaces& surfaces = pages ? *pages : (printMode || !preview) ? static_cast<PageSurfaces&>(pictures) : calls;
     surfaces.open();
 
-    const QString path = strFunPlikKalibracjiFormularza(form, state);
+    const QString path = strFunPlikKalibracjiFormularza(form, options);
     platform::LineReader file;
     if (!file.open(path)) {
         reportFailure("Funkcja: vFunRysujSwiadectwo()\n\nBłąd podczas próby otwarcia pliku do odczytu\n" + path
@@ -185,8 +191,9 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, R
     }
 
     const Family& family = *f->family;
-    Primitives draw(state, preview);
-    TRekordKalibracji& record = state.RekordKalibracji;
+    // The record just parsed, which the primitives draw from; it lives for this run only.
+    TRekordKalibracji record;
+    Primitives draw(options, record, preview);
     MemoLines memo;
     QByteArray line;
     while (file.readLine(line)) {
@@ -199,10 +206,10 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, R
                 continue;
             PageSurface& surface = surfaces.page(g.page);
             switch (g.what) {
-            case Obiekt::Emblem:
+            case ObjectKind::Emblem:
                 draw.vFunRysujOrzelka(surface);
                 break;
-            case Obiekt::Stamp:
+            case ObjectKind::Stamp:
                 draw.vFunRysujPieczatke(surface);
                 break;
             default:
@@ -222,13 +229,13 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, R
             continue;
         PageSurface& surface = surfaces.page(rule->page);
         switch (rule->what) {
-        case Obiekt::Frame:
+        case ObjectKind::Frame:
             draw.vFunRysujRamke(surface);
             continue;
-        case Obiekt::Dots:
+        case ObjectKind::Dots:
             draw.vFunRysujLinieZKropek(surface);
             continue;
-        case Obiekt::MemoLine: {
+        case ObjectKind::MemoLine: {
             if (record.Nazwa.isEmpty())
                 continue;
             const QString control = platform::fromCp1250(record.Nazwa.chopped(1));
@@ -251,7 +258,7 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, R
         if (!document.hasControl(control))
             continue;
         const QString text = document.controlText(control);
-        if (rule->what == Obiekt::Field && text.isEmpty()) {
+        if (rule->what == ObjectKind::Field && text.isEmpty()) {
             bool optional = false;
             for (const char* word : family.optionalWords)
                 optional = optional || record.Nazwa.contains(word);
@@ -265,9 +272,27 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, R
 
     if (preview)
         preview->setSecondPageVisible(family.secondPage);
-    if (printMode || !preview) {
+    if (options.PrintingMode || !preview) {
         surfaces.close();
         return;
     }
     vFunPokazPodglad(surfaces, *preview, loadBackground(family.background1), loadBackground(family.background2));
+}
+
+DocumentPages composePages(const QString& form, const DocumentContent& document, const RenderOptions& options)
+{
+    DocumentPages pages;
+    PagePictures pictures(pages.page1, pages.page2);
+    vFunRysujSwiadectwo(form, document, options, pictures);
+    return pages;
+}
+
+void drawPreview(const QString& form, const DocumentContent& document, const RenderOptions& options,
+                 PreviewSink& preview)
+{
+    // The drawing calls are kept and drawn straight onto the preview images: a QPicture
+    // lays every text out again when it is replayed, which would double the cost of
+    // each redraw.
+    RecordingPages calls;
+    vFunRysujSwiadectwo(form, document, options, calls, &preview);
 }

@@ -2,27 +2,49 @@
 #include <QString>
 #include <QStringList>
 
+#include <QPicture>
+
 class DocumentContent;
 class PageSurfaces;
 class PreviewSink;
-struct RenderState;
+struct RenderOptions;
 
 // The page renderers of the eleven documents, one table-driven family. A form is named by
 // its editor form: "TFKoniec" (the certificate, two pages), "TFArkuszStr1" to
 // "TFArkuszStr6", "TFArkuszStr1b", "TFArkuszStr2b", "TFArkuszStr3b", "TFArkuszStr6b".
+// A renderer is a function of its inputs: the form, the document's content and the
+// options; it keeps nothing between runs.
 
 // The eleven form names, in the order of the document table.
 QStringList strFunFormularzeDokumentow();
 bool bFunJestFormularzem(const QString& form);
+// The pages of the form's document: 2 for the certificate, 1 for a grade-sheet page.
+int formPageCount(const QString& form);
 
-// Composes the document of a form from its formatting file and its content. printMode
-// false: the preview (the pages over their backgrounds, handed to the preview); true: the
-// page pictures are left complete for the print job. The caller sets state.PrintingMode to
-// match. Without pages the composition goes to state.Page1Picture and Page2Picture. The
-// preview may be null (nothing is shown then). An unreadable formatting file is reported
-// and leaves both pages empty and the preview untouched.
-void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, RenderState& state,
-                         bool printMode, PreviewSink* preview, PageSurfaces* pages = nullptr);
+// The two pages of one composition for paper, 885 x 1314 page units each (page 2 stays
+// empty for a one-page document).
+struct DocumentPages {
+    DocumentPages();
+    QPicture page1;
+    QPicture page2;
+    const QPicture& page(int n) const { return n == 2 ? page2 : page1; }
+};
 
-// The formatting file the form's renderer reads under the current options (full path).
-QString strFunPlikKalibracjiFormularza(const QString& form, const RenderState& state);
+// Composes the document of a form from its formatting file and its content onto pages
+// the caller owns: opens them, draws every record and closes them again. With
+// options.PrintingMode off and a preview given, the pages then go to the preview over
+// their backgrounds; the preview (when given) is also told whether "Strona 2" shows and,
+// while formatting, turned and scrolled to the selected object. An unreadable formatting
+// file is reported and leaves both pages empty and the preview untouched.
+void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, const RenderOptions& options,
+                         PageSurfaces& pages, PreviewSink* preview = nullptr);
+
+// The pages of the document as page pictures (for paper: options.PrintingMode on).
+DocumentPages composePages(const QString& form, const DocumentContent& document, const RenderOptions& options);
+
+// The preview of the document: drawn straight onto the preview's two page images.
+void drawPreview(const QString& form, const DocumentContent& document, const RenderOptions& options,
+                 PreviewSink& preview);
+
+// The formatting file the form's renderer reads under the options (full path).
+QString strFunPlikKalibracjiFormularza(const QString& form, const RenderOptions& options);

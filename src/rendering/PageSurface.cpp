@@ -1,5 +1,4 @@
 #include "rendering/PageSurface.h"
-#include "rendering/RenderState.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -333,14 +332,6 @@ void PagePictures::close()
 void PagePictures::drawPage(int n, QPainter& painter, const QRectF& target) const
 {
     drawPageInto(painter, *m_pictures[n == 2 ? 1 : 0], target);
-}
-
-void vFunUtworzObrazyStron(RenderState& state)
-{
-    for (QPicture* picture : {&state.Page1Picture, &state.Page2Picture}) {
-        *picture = QPicture();
-        picture->setBoundingRect(QRect(0, 0, kPageWidth, kPageHeight));
-    }
 }
 
 void drawPageInto(QPainter& painter, const QPicture& page, const QRectF& target)

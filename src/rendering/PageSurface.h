@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-struct RenderState;
 class QPainter;
 class QPicture;
 
@@ -149,9 +148,6 @@ private:
     QPicture* m_pictures[2];
     std::unique_ptr<Open> m_open;
 };
-
-// Creates the two page pictures, empty and 885 x 1314 units large (once, at start-up).
-void vFunUtworzObrazyStron(RenderState& state);
 
 // Replays a page picture so that its 885 x 1314 units fill the target rectangle (in the
 // painter's coordinates), x and y scaled independently. QPicture scales itself by the

@@ -1,9 +1,10 @@
 #include "rendering/Primitives.h"
 
+#include "formatting/FormattingRecord.h"
 #include "platform/TextCodec.h"
 #include "rendering/Pictures.h"
 #include "rendering/PreviewSink.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,8 @@ bool reachable(qreal x) { return x >= -kReach && x <= kReach; }
 
 bool Primitives::isSelected() const
 {
-    return m_state.FormattingMode
-           && platform::fromCp1250(m_state.RekordKalibracji.Nazwa) == m_state.FormattingSelection;
+    return m_options.FormattingMode
+           && platform::fromCp1250(m_record.Nazwa) == m_options.FormattingSelection;
 }
 
 void Primitives::outline(PageSurface& surface, const Box& box)
@@ -44,7 +45,7 @@ void Primitives::outline(PageSurface& surface, const Box& box)
     surface.setPenColor(Qt::black);
 }
 
-int Primitives::pageByName() const { return m_state.RekordKalibracji.Nazwa.contains("STR2") ? 2 : 1; }
+int Primitives::pageByName() const { return m_record.Nazwa.contains("STR2") ? 2 : 1; }
 
 void Primitives::scrollBoth(int vertical)
 {
@@ -54,13 +55,13 @@ void Primitives::scrollBoth(int vertical)
 
 void Primitives::vFunUstawStylCzcionki(PageSurface& surface)
 {
-    const TRekordKalibracji& r = m_state.RekordKalibracji;
+    const TRekordKalibracji& r = m_record;
     surface.setStyle(r.Pogrubienie != 0, r.Kursywa != 0, r.Podkreslenie != 0, r.Przekreslenie != 0);
 }
 
 void Primitives::vFunRysujTekst(const QString& text, PageSurface& surface)
 {
-    TRekordKalibracji& r = m_state.RekordKalibracji;
+    TRekordKalibracji& r = m_record;
     if (!text.isEmpty()) {
         vFunUstawStylCzcionki(surface);
         surface.setPointSize(r.RozmiarCzcionki);
@@ -82,8 +83,8 @@ void Primitives::vFunRysujTekst(const QString& text, PageSurface& surface)
             surface.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, text);
             break;
         }
-    } else if (m_state.WykreskujPuste) {
-        const int y = near(qint64(r.Y2) - (m_state.PrintNoDots ? 20 : 10));
+    } else if (m_options.WykreskujPuste) {
+        const int y = near(qint64(r.Y2) - (m_options.PrintNoDots ? 20 : 10));
         surface.drawStroke(QPoint(near(r.X1), y), QPoint(near(r.X2), y));
     }
 
@@ -137,7 +138,7 @@ void Primitives::vFunTekstJustowany(PageSurface& surface, const Box& box, const 
 
 void Primitives::vFunRysujLinieZKropek(PageSurface& surface)
 {
-    const TRekordKalibracji& r = m_state.RekordKalibracji;
+    const TRekordKalibracji& r = m_record;
     if (isSelected()) {
         outline(surface, {near(r.X1), near(qint64(r.Y2) - 4), near(r.X2), near(qint64(r.Y2) + 4)});
         if (m_preview) {
@@ -162,9 +163,9 @@ void Primitives::vFunRysujRamke(PageSurface& surface)
     const int remembered = surface.penWidth();
     surface.setPenWidth(1);
     if (isSelected())
-        outline(surface, boxOf(m_state.RekordKalibracji)); // in place of the black one
+        outline(surface, boxOf(m_record)); // in place of the black one
     else
-        surface.drawOutline(boxOf(m_state.RekordKalibracji));
+        surface.drawOutline(boxOf(m_record));
     surface.setPenWidth(remembered);
 }
 
@@ -181,9 +182,9 @@ void Primitives::highlightGraphic(PageSurface& surface, const TRekordKalibracji&
 
 void Primitives::vFunRysujPieczatke(PageSurface& surface)
 {
-    const TRekordKalibracji& r = m_state.RekordKalibracji;
+    const TRekordKalibracji& r = m_record;
     highlightGraphic(surface, r);
-    if (!m_state.PrintingMode)
+    if (!m_options.PrintingMode)
         return;
     const QImage stamp = loadPicture(strFunPlikPieczatki());
     if (stamp.isNull())
@@ -195,9 +196,9 @@ void Primitives::vFunRysujPieczatke(PageSurface& surface)
 
 void Primitives::vFunRysujOrzelka(PageSurface& surface)
 {
-    const TRekordKalibracji& r = m_state.RekordKalibracji;
+    const TRekordKalibracji& r = m_record;
     highlightGraphic(surface, r);
-    if (!m_state.PrintingMode)
+    if (!m_options.PrintingMode)
         return;
     const QByteArray emblem = loadMetafileAsSvg(strFunPlikOrzelka());
     if (!emblem.isEmpty())

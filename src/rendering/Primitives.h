@@ -3,18 +3,21 @@
 
 #include <QString>
 
-struct RenderState;
+struct RenderOptions;
 struct TRekordKalibracji;
 class PreviewSink;
 
 // The primitives that draw one object of a page from the current formatting record
-// (state.RekordKalibracji): its box, font, alignment and style. They read the options,
-// PrintingMode and FormattingMode from the state; while formatting, the object named
-// state.FormattingSelection is outlined in red and the preview (when given) is turned
-// and scrolled to it.
+// (the record the renderer has just parsed): its box, font, alignment and style. They
+// read the two options, PrintingMode and FormattingMode from the options; while
+// formatting, the selected object is outlined in red and the preview (when given) is
+// turned and scrolled to it.
 class Primitives {
 public:
-    Primitives(RenderState& state, PreviewSink* preview) : m_state(state), m_preview(preview) {}
+    Primitives(const RenderOptions& options, TRekordKalibracji& record, PreviewSink* preview)
+        : m_options(options), m_record(record), m_preview(preview)
+    {
+    }
 
     // Sets the surface font's style from the record's four flags.
     void vFunUstawStylCzcionki(PageSurface& surface);
@@ -41,6 +44,7 @@ private:
     void scrollBoth(int vertical);
     int pageByName() const;
 
-    RenderState& m_state;
+    const RenderOptions& m_options;
+    TRekordKalibracji& m_record;
     PreviewSink* m_preview;
 };

@@ -9,9 +9,10 @@
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "records/RecordFile.h"
+#include "records/CurrentRecord.h"
+#include "records/StudentList.h"
 #include "rendering/PageRenderer.h"
-#include "rendering/RenderState.h"
-#include "ui/MainWindow.h"
+#include "rendering/PreviewSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,8 @@ QLineEdit* numberEdit(QWidget* parent, const char* name, const QString& accessib
 
 } // namespace
 
-TFKalibracja::TFKalibracja(MainWindow& main, QWidget* parent) : QDialog(parent), m_main(main)
+TFKalibracja::TFKalibracja(CurrentRecord& record, StudentList& students, PreviewSink& preview, QWidget* parent)
+    : QDialog(parent), m_record(record), m_students(students), m_preview(preview)
 {
     setObjectName("TFKalibracja");
     setWindowTitle("Formatowanie");
@@ -242,7 +244,20 @@ QString TFKalibracja::selectedObject() const { return m_variable->currentText();
 
 // ---- openers ------------------------------------------------------------------------------
 
-void TFKalibracja::vFunOtworzZMenu(bool advanced)
+void TFKalibracja::beginFormatting(const RenderOptions& options)
+{
+    m_options = options;
+    m_options.PrintingMode = false;
+    m_options.FormattingMode = true;
+}
+
+void TFKalibracja::endFormatting()
+{
+    m_options.FormattingMode = false;
+    m_options.FormattingSelection.clear();
+}
+
+void TFKalibracja::vFunOtworzZMenu(bool advanced, const RenderOptions& options)
 {
     setWindowTitle(advanced ? "Formatowanie zaawansowane" : "Formatowanie podstawowe");
     AdvancedMode = advanced;
@@ -252,24 +267,22 @@ void TFKalibracja::vFunOtworzZMenu(bool advanced)
     m_editorContent = nullptr;
     m_editorType = -1;
     // The data of the student last read, to put back over the sample texts afterwards.
-    const QByteArray student = m_main.currentRecord().student.StudentKey;
+    const QByteArray student = m_record.student.StudentKey;
 
-    RenderState& state = m_main.renderState();
-    state.FormattingMode = true;
+    beginFormatting(options);
     exec();
-    state.FormattingMode = false;
-    state.FormattingSelection.clear();
+    endFormatting();
 
-    m_main.students().bFunWczytajListeUczniow();
+    m_students.bFunWczytajListeUczniow();
     // The sample texts live only in memory; no later command may take them for the
     // student's data, so the student's record is read again (or the documents emptied).
-    CurrentRecord& record = m_main.currentRecord();
     if (student.isEmpty() || !platform::fileExists(strFunSciezkaKopiiRoboczej())
-        || !bFunWczytajDaneUcznia(student, record))
-        record.vFunWyczyscDokumenty();
+        || !bFunWczytajDaneUcznia(student, m_record))
+        m_record.vFunWyczyscDokumenty();
 }
 
-void TFKalibracja::vFunOtworzZEdytora(QWidget* editor, int typeIndex, const DocumentContent* content)
+void TFKalibracja::vFunOtworzZEdytora(QWidget* editor, int typeIndex, const RenderOptions& options,
+                                      const DocumentContent* content)
 {
     setWindowTitle("Czcionka");
     AdvancedMode = false;
@@ -281,8 +294,7 @@ void TFKalibracja::vFunOtworzZEdytora(QWidget* editor, int typeIndex, const Docu
     m_typeLabel->hide();
     m_typ->hide();
 
-    RenderState& state = m_main.renderState();
-    state.FormattingMode = true;
+    beginFormatting(options);
     if (editor)
         editor->hide();
     exec();
@@ -294,8 +306,7 @@ void TFKalibracja::vFunOtworzZEdytora(QWidget* editor, int typeIndex, const Docu
     m_typ->show();
     m_editorContent = nullptr;
     m_editorType = -1;
-    state.FormattingMode = false;
-    state.FormattingSelection.clear();
+    endFormatting();
 }
 
 // ---- showing and the type -----------------------------------------------------------------
@@ -325,7 +336,7 @@ void TFKalibracja::FormShow()
         m_variable->setCurrentIndex(0);
     VariableComboBoxChange();
     if (FillSamples)
-        vFunWypelnijWszystkiePrzykladami(m_main.currentRecord());
+        vFunWypelnijWszystkiePrzykladami(m_record);
     m_typ->setCurrentIndex(qBound(0, StartType, kLiczbaTypowKalibracji - 1));
     TypSwiadectwaComboBoxChange();
     m_x1->setFocus();
@@ -341,8 +352,10 @@ void TFKalibracja::setButtonsForType(int t)
     m_group[2]->setEnabled(AdvancedMode);
     m_group[3]->setEnabled(certificate && AdvancedMode);
     // Types 7 to 11 leave the option as it is; their pages are drawn from one file either way.
-    if (t <= 6)
-        m_main.setPrintNoDotsOption(t == 1);
+    if (t <= 6 && m_options.PrintNoDots != (t == 1)) {
+        m_options.PrintNoDots = t == 1;
+        emit printNoDotsChosen(t == 1);
+    }
 }
 
 void TFKalibracja::TypSwiadectwaComboBoxChange()
@@ -369,8 +382,7 @@ void TFKalibracja::vFunWczytajZmienneKalibracji()
 
 void TFKalibracja::VariableComboBoxChange()
 {
-    RenderState& state = m_main.renderState();
-    TRekordKalibracji& r = state.RekordKalibracji;
+    TRekordKalibracji& r = RekordKalibracji;
     const WynikSzukaniaObiektu found = iFunWczytajRekordObiektu(strFunPlikKalibracji(selectedType()),
                                                                 platform::toCp1250(selectedObject()), r);
     if (found == WynikSzukaniaObiektu::Blad)
@@ -396,14 +408,12 @@ void TFKalibracja::vFunOdswiezPodgladKalibracji(int typeIndex)
     const QString form = strFunFormularzTypuKalibracji(typeIndex);
     if (form.isEmpty())
         return;
-    RenderState& state = m_main.renderState();
-    state.PrintingMode = false;
-    state.FormattingSelection = selectedObject();
+    m_options.FormattingSelection = selectedObject();
     const DocumentContent* content = typeIndex == m_editorType ? m_editorContent : nullptr;
     if (!content)
-        content = m_main.currentRecord().documentOfForm(form.toLatin1());
+        content = m_record.documentOfForm(form.toLatin1());
     if (content)
-        vFunRysujSwiadectwo(form, *content, state, false, &m_main);
+        drawPreview(form, *content, m_options, m_preview);
 }
 
 // ---- storing --------------------------------------------------------------------------------
@@ -420,7 +430,7 @@ bool TFKalibracja::readInteger(QLineEdit* box, const QString& boxName, qint32& v
 
 bool TFKalibracja::SaveButtonClick()
 {
-    TRekordKalibracji r = m_main.renderState().RekordKalibracji;
+    TRekordKalibracji r = RekordKalibracji;
     if (!readInteger(m_x1, "X1", r.X1) || !readInteger(m_y1, "Y1", r.Y1) || !readInteger(m_x2, "X2", r.X2)
         || !readInteger(m_y2, "Y2", r.Y2) || !readInteger(m_fontSize, "Rozmiar czcionki", r.RozmiarCzcionki))
         return false;
@@ -439,7 +449,7 @@ bool TFKalibracja::SaveButtonClick()
     r.Kursywa = m_italic->isChecked() ? 1 : 0;
     r.Podkreslenie = m_underline->isChecked() ? 1 : 0;
     r.Przekreslenie = m_strikeOut->isChecked() ? 1 : 0;
-    m_main.renderState().RekordKalibracji = r;
+    RekordKalibracji = r;
     const bool written = bFunZapiszRekordKalibracji(strFunPlikKalibracji(selectedType()), r);
     vFunOdswiezPodgladKalibracji(selectedType());
     return written;
@@ -561,21 +571,21 @@ void TFKalibracja::vFunZastosujGrupowo(int group)
     font.Przekreslenie = m_strikeOut->isChecked();
     bFunZapiszGrupeKalibracji(strFunPlikKalibracji(selectedType()), group, font);
     vFunOdswiezPodgladKalibracji(selectedType());
-    m_main.showPage(group == 1 || group == 3 ? 2 : 1);
+    m_preview.showPage(group == 1 || group == 3 ? 2 : 1);
 }
 
 // ---- closing ------------------------------------------------------------------------------
 
 void TFKalibracja::CloseButtonClick()
 {
-    m_main.students().bFunWczytajListeUczniow();
+    m_students.bFunWczytajListeUczniow();
     done(QDialog::Accepted);
 }
 
 void TFKalibracja::reject()
 {
     // Escape closes as "Zamknij" does.
-    m_main.students().bFunWczytajListeUczniow();
+    m_students.bFunWczytajListeUczniow();
     QDialog::reject();
 }
 
@@ -583,11 +593,11 @@ void TFKalibracja::done(int result)
 {
     // Both preview pages are painted over: the formatting picture must not pass for a student's.
     for (int page = 1; page <= 2; ++page) {
-        QImage image = m_main.pageImage(page);
+        QImage image = m_preview.pageImage(page);
         if (image.isNull())
             continue;
         image.fill(Qt::white);
-        m_main.setPageImage(page, image);
+        m_preview.setPageImage(page, image);
     }
     QDialog::done(result);
 }

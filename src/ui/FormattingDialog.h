@@ -1,9 +1,14 @@
 #pragma once
+#include "formatting/FormattingRecord.h"
+#include "rendering/RenderOptions.h"
+
 #include <QByteArray>
 #include <QDialog>
 
+class CurrentRecord;
 class DocumentContent;
-class MainWindow;
+class PreviewSink;
+class StudentList;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -14,21 +19,26 @@ class QToolButton;
 
 // The formatting dialog: pick a document type and one of its printed objects, change the
 // object's box, font, size, alignment and style, and store it in the type's formatting
-// file. The main window's preview shows the type with the object outlined in red and
-// follows every stored change. Made once; every opener sets its state before showing it.
+// file. The preview it is given shows the type with the object outlined in red and
+// follows every stored change. It is handed the parts it works on (the current record,
+// whose documents the preview draws and which the sample texts fill, the student list it
+// reloads, the preview) and tells its opener by a signal when it changes "Druk bez
+// kropek". Made once; every opener sets its state before showing it.
 class TFKalibracja : public QDialog {
     Q_OBJECT
 public:
-    explicit TFKalibracja(MainWindow& main, QWidget* parent = nullptr);
+    TFKalibracja(CurrentRecord& record, StudentList& students, PreviewSink& preview, QWidget* parent = nullptr);
 
-    // The openers. From the main menu: basic (variables only) or advanced (every
-    // object), the documents filled with sample texts first; afterwards the student list
-    // is reloaded and the student's own data read back. From an editor: the fonts of the
-    // editor's document type only, coordinates hidden, the preview drawn from content
-    // (the editor's document; null: the current record's), the editor hidden meanwhile.
-    void vFunOtworzPodstawowe() { vFunOtworzZMenu(false); }
-    void vFunOtworzZaawansowane() { vFunOtworzZMenu(true); }
-    void vFunOtworzZEdytora(QWidget* editor, int typeIndex, const DocumentContent* content = nullptr);
+    // The openers, each given the options the preview is drawn under (the toolbar's).
+    // From the main menu: basic (variables only) or advanced (every object), the
+    // documents filled with sample texts first; afterwards the student list is reloaded
+    // and the student's own data read back. From an editor: the fonts of the editor's
+    // document type only, coordinates hidden, the preview drawn from content (the
+    // editor's document; null: the current record's), the editor hidden meanwhile.
+    void vFunOtworzPodstawowe(const RenderOptions& options) { vFunOtworzZMenu(false, options); }
+    void vFunOtworzZaawansowane(const RenderOptions& options) { vFunOtworzZMenu(true, options); }
+    void vFunOtworzZEdytora(QWidget* editor, int typeIndex, const RenderOptions& options,
+                            const DocumentContent* content = nullptr);
 
     // The state an opener sets before the dialog is shown.
     bool AdvancedMode = false;
@@ -38,6 +48,8 @@ public:
 
     int selectedType() const;
     QString selectedObject() const;
+    // What the preview is drawn under: FormattingMode is on while the dialog shows.
+    const RenderOptions& renderOptions() const { return m_options; }
 
     // Handlers, named as the program names them.
     void FormShow();
@@ -59,12 +71,18 @@ public:
     void done(int result) override;
     void reject() override;
 
+signals:
+    // The type chosen sets "Druk bez kropek" as a click on the option would.
+    void printNoDotsChosen(bool checked);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void vFunOtworzZMenu(bool advanced);
+    void vFunOtworzZMenu(bool advanced, const RenderOptions& options);
+    void beginFormatting(const RenderOptions& options);
+    void endFormatting();
     void build();
     // Sets the group buttons and "Druk bez kropek" by the selected type.
     void setButtonsForType(int typeIndex);
@@ -75,7 +93,12 @@ private:
     // Tells which font stands in for a font name that is not installed.
     void updateFontNote();
 
-    MainWindow& m_main;
+    CurrentRecord& m_record;
+    StudentList& m_students;
+    PreviewSink& m_preview;
+    RenderOptions m_options;
+    // The formatting record last shown, which "Zastosuj" fills and writes.
+    TRekordKalibracji RekordKalibracji;
     const DocumentContent* m_editorContent = nullptr;
     int m_editorType = -1;
 

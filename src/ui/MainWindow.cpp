@@ -26,7 +26,6 @@
 #include "printing/ClassPrint.h"
 #include "platform/TextCodec.h"
 #include "printing/PrintJob.h"
-#include <QProgressDialog>
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -58,9 +58,10 @@ MainWindow::MainWindow(QWidget* parent)
     m_studentDialog = new TFDaneUcznia(m_record, m_students, m_file, this, this);
     m_aboutDialog = new TFOProgramie(this);
     m_logWindow = new LogWindow(this);
-    m_printDialog = new TFDrukuj(m_render, this);
+    m_printDialog = new TFDrukuj(this);
     connect(m_printDialog, &TFDrukuj::statusMessage, this, [this](const QString& text) { m_statusBar->showMessage(text); });
-    m_formattingDialog = new TFKalibracja(*this, this);
+    m_formattingDialog = new TFKalibracja(m_record, m_students, *this, this);
+    connect(m_formattingDialog, &TFKalibracja::printNoDotsChosen, this, &MainWindow::printNoDotsChosen);
     m_updateWindow = new TFAktualizacja([this] { m_window.MustClose = true; }, this);
     m_updateCheck = new UpdateCheckUi(this, m_updateWindow, [this] { return m_file.UnsavedChanges; },
                                       [this] { return m_window.MustClose; });
@@ -306,7 +307,6 @@ void MainWindow::vFunInicjalizujProgram()
     const QString kropki = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki);
     setOption(m_printNoDots, !(kropki == "TRUE" || kropki.isEmpty()), &MainWindow::PrintNoDotsCheckBoxClick);
 
-    vFunUtworzObrazyStron(m_render);
     m_window.MustClose = false;
     m_file.UnsavedChanges = false;
     vFunUstawMenuPodreczne();
@@ -345,8 +345,7 @@ void MainWindow::currentFileChanged()
 
 void MainWindow::drawEmptyCertificate()
 {
-    m_render.PrintingMode = false;
-    drawPreview(DocumentTable::schema(DocumentTable::Koniec).treeTitle);
+    previewDocument(DocumentTable::schema(DocumentTable::Koniec).treeTitle);
 }
 
 TreeSelection MainWindow::selection() const
@@ -381,14 +380,13 @@ void MainWindow::rebuildTree()
     m_tree->setCurrentItem(nullptr);
 }
 
-void MainWindow::drawPreview(const QString& treeTitle)
+void MainWindow::previewDocument(const QString& treeTitle)
 {
     const int entry = DocumentTable::indexOfTreeTitle(treeTitle);
     if (entry < 0)
         return;
-    m_render.PrintingMode = false;
-    vFunRysujSwiadectwo(QString::fromLatin1(DocumentTable::schema(entry).formName), m_record.document(entry), m_render,
-                        false, this);
+    drawPreview(QString::fromLatin1(DocumentTable::schema(entry).formName), m_record.document(entry), m_options,
+                  *this);
 }
 
 void MainWindow::vFunUstawMenuPodreczne()
@@ -478,19 +476,26 @@ void MainWindow::setHorizontalScroll(int page, int position)
 
 void MainWindow::WykreskujPusteCheckBoxClick()
 {
-    m_render.WykreskujPuste = m_wykreskujPuste->isChecked();
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, m_render.WykreskujPuste ? "TRUE" : "FALSE");
+    m_options.WykreskujPuste = m_wykreskujPuste->isChecked();
+    bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, m_options.WykreskujPuste ? "TRUE" : "FALSE");
     TreeViewClick();
 }
 
 void MainWindow::PrintNoDotsCheckBoxClick()
 {
-    m_render.PrintNoDots = m_printNoDots->isChecked();
-    // While formatting, the dialog draws its own preview; the tree's selection would read
-    // the student's record over the sample texts.
-    if (!m_render.FormattingMode)
-        TreeViewClick();
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, m_render.PrintNoDots ? "FALSE" : "TRUE");
+    m_options.PrintNoDots = m_printNoDots->isChecked();
+    TreeViewClick();
+    bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, m_options.PrintNoDots ? "FALSE" : "TRUE");
+}
+
+void MainWindow::printNoDotsChosen(bool checked)
+{
+    if (m_printNoDots->isChecked() == checked)
+        return;
+    m_printNoDots->setChecked(checked);
+    m_options.PrintNoDots = checked;
+    // Not the tree's selection: it would read the student's record over the sample texts.
+    bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, checked ? "FALSE" : "TRUE");
 }
 
 void MainWindow::TreeViewClick()
@@ -502,7 +507,7 @@ void MainWindow::TreeViewClick()
         bFunWczytajDaneUcznia(sel.student, m_record, &damaged);
     m_damagedRecord->setText(damaged ? kUszkodzonyRekord : QString());
     if (!sel.document.isEmpty())
-        drawPreview(sel.document);
+        previewDocument(sel.document);
     vFunUstawMenuPodreczne();
 }
 
@@ -564,21 +569,18 @@ void MainWindow::DrukujToolButtonClick()
     const int entry = DocumentTable::indexOfTreeTitle(strFunWybraneSwiadectwo());
     if (entry < 0)
         return;
-    // Composed for paper into the page pictures; the preview keeps what it shows.
-    const DocumentSchema& schema = DocumentTable::schema(entry);
-    m_render.PrintingMode = true;
-    vFunRysujSwiadectwo(QString::fromLatin1(schema.formName), m_record.document(entry), m_render, true, nullptr);
-    m_printDialog->setDocument(QString::fromLatin1(schema.formName), schema.pageCount);
+    // Composed for paper now, before the dialog shows; the preview keeps what it shows.
+    const QString form = QString::fromLatin1(DocumentTable::schema(entry).formName);
+    RenderOptions options = m_options;
+    options.PrintingMode = true;
+    TFDrukuj::Job job;
+    job.documents = std::make_shared<ComposedDocument>(form, options, composePages(form, m_record.document(entry), options));
+    m_printDialog->setJob(std::move(job));
     m_printDialog->exec();
-    m_render.PrintingMode = false;
+    m_printDialog->setJob({});
 }
-void MainWindow::Formatowaniewiadectwapodstawowe1Click() { m_formattingDialog->vFunOtworzPodstawowe(); }
-void MainWindow::Ustawieniaczcionki1Click() { m_formattingDialog->vFunOtworzZaawansowane(); }
-
-void MainWindow::setPrintNoDotsOption(bool checked)
-{
-    setOption(m_printNoDots, checked, &MainWindow::PrintNoDotsCheckBoxClick);
-}
+void MainWindow::Formatowaniewiadectwapodstawowe1Click() { m_formattingDialog->vFunOtworzPodstawowe(m_options); }
+void MainWindow::Ustawieniaczcionki1Click() { m_formattingDialog->vFunOtworzZaawansowane(m_options); }
 void MainWindow::Oprogramie1Click() { m_aboutDialog->exec(); }
 void MainWindow::Sprawdczyjestnowawersja1Click() { m_updateCheck->vFunSprawdzWersje(false); }
 void MainWindow::Instrukcjaobsugi1Click() { vFunOtworzPomoc(kPomocInstrukcja); }
@@ -592,7 +594,7 @@ EditorWindow* MainWindow::editor(int entry)
         // "Ustawienia czcionki": the fonts of the editor's own type; the editor hides itself
         // meanwhile, and its fields are the current record's document that the preview draws.
         m_editors[entry]->setFontSettingsOpener(
-            [this](int type) { m_formattingDialog->vFunOtworzZEdytora(nullptr, type); });
+            [this](int type) { m_formattingDialog->vFunOtworzZEdytora(nullptr, type, m_options); });
     }
     return m_editors[entry];
 }
@@ -636,38 +638,35 @@ void MainWindow::DrukujDlaCalejKlasyClick()
     if (choice.exec() != QDialog::Accepted)
         return;
     const QList<QByteArray> keys = choice.chosen();
-    const DocumentSchema& schema = DocumentTable::schema(entry);
-    m_printDialog->setDocument(QString::fromLatin1(schema.formName), schema.pageCount);
-    m_printDialog->setClassJob([&](UrzadzenieWydruku& device, const std::array<int, 8>& mm, bool duplex) {
-        const bool twoPasses = schema.pageCount == 2 && !duplex && !device.isFile();
-        QProgressDialog progress(QString(), "Anuluj", 0, int(keys.size()) * (twoPasses ? 2 : 1), this);
-        progress.setWindowTitle("Drukowanie dla całej klasy");
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(0);
-        WydrukKlasy job;
-        job.file = strFunSciezkaKopiiRoboczej();
-        job.keys = keys;
-        job.entry = entry;
-        job.mm = mm;
-        job.duplex = duplex;
-        job.progress = [&](int done, const QByteArray& key) {
-            progress.setValue(done);
-            progress.setLabelText("Uczeń: " + platform::fromCp1250(key));
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
-        };
-        const WynikWydrukuKlasy result = drukujKlase(device, m_render, job);
-        progress.close();
-        if (result.cancelled) {
-            QString text = QString("Drukowanie przerwano. Wysłano do wydruku uczniów: %1 z %2.").arg(result.sent).arg(keys.size());
-            // The fronts' job was already handed over: those sheets are printed on one side.
-            if (result.frontsSent)
-                text += "\nPrzednie strony zostały wysłane dla wszystkich uczniów, tylne nie.";
-            platform::messages().information(text, "Drukowanie dla całej klasy");
+    auto documents = std::make_shared<ClassDocuments>(strFunSciezkaKopiiRoboczej(), keys, entry, m_options);
+    std::unique_ptr<QProgressDialog> progress;
+    TFDrukuj::Job job;
+    job.documents = documents;
+    job.progress = [&](int done, int total, const QString& student) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(QString(), "Anuluj", 0, total, this);
+            progress->setWindowTitle("Drukowanie dla całej klasy");
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(0);
         }
-        return result.complete;
-    });
+        progress->setValue(done);
+        progress->setLabelText("Uczeń: " + student);
+        QCoreApplication::processEvents();
+        return !progress->wasCanceled();
+    };
+    job.finished = [&](const PrintOutcome& outcome) {
+        progress.reset();
+        if (!outcome.cancelled)
+            return;
+        QString text = QString("Drukowanie przerwano. Wysłano do wydruku uczniów: %1 z %2.")
+                           .arg(outcome.sent)
+                           .arg(keys.size());
+        // The fronts' job was already handed over: those sheets are printed on one side.
+        if (outcome.frontsSent)
+            text += "\nPrzednie strony zostały wysłane dla wszystkich uczniów, tylne nie.";
+        platform::messages().information(text, "Drukowanie dla całej klasy");
+    };
+    m_printDialog->setJob(std::move(job));
     m_printDialog->exec();
-    m_printDialog->setClassJob({});
-    m_render.PrintingMode = false;
+    m_printDialog->setJob({});
 }

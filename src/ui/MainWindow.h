@@ -1,10 +1,10 @@
 #pragma once
 #include "records/CurrentRecord.h"
 #include "records/FileCommands.h"
+#include "records/FileState.h"
 #include "records/StudentList.h"
 #include "rendering/PreviewSink.h"
-#include "records/FileState.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -42,7 +42,8 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    RenderState& renderState() { return m_render; }
+    // The toolbar's two options, as every composition of this window is drawn under them.
+    const RenderOptions& renderOptions() const { return m_options; }
     FileState& fileState() { return m_file; }
     bool mustClose() const { return m_window.MustClose; }
     // Closing then skips both questions (a failed start, an installer about to run).
@@ -79,8 +80,6 @@ public:
     TFDrukuj* printDialog() const { return m_printDialog; }
     // The formatting dialog; an editor's "Ustawienia czcionki" opens it for its own type.
     TFKalibracja* formattingDialog() const { return m_formattingDialog; }
-    // Ticks or unticks "Druk bez kropek" as a click would (the setting is stored).
-    void setPrintNoDotsOption(bool checked);
 
     // The preview pages, as the page renderers draw them.
     QImage pageImage(int page) const override;
@@ -137,7 +136,10 @@ private:
     void rebuildTree();
     TreeSelection selection() const;
     // Runs the renderer of the document with this tree title for the preview.
-    void drawPreview(const QString& treeTitle);
+    void previewDocument(const QString& treeTitle);
+    // The formatting dialog chose "Druk bez kropek": the box follows and the setting is
+    // stored; the dialog draws its own preview meanwhile.
+    void printNoDotsChosen(bool checked);
 
     // What only this window needs: whether to close without prompts, and the selection
     // that the edit-document command remembers while an editor is open.
@@ -147,7 +149,7 @@ private:
         QString SelectedStudent;
         QString SelectedDocument;
     };
-    RenderState m_render;
+    RenderOptions m_options;
     FileState m_file;
     WindowState m_window;
     StudentList m_students;

@@ -5,7 +5,7 @@
 #include "program/Settings.h"
 #include "printing/CalibrationPage.h"
 #include "printing/PrintJob.h"
-#include "rendering/RenderState.h"
+#include "rendering/PageRenderer.h"
 #include "ui/PrinterDevice.h"
 
 #include <QCheckBox>
@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPicture>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
@@ -49,9 +48,7 @@ const StepLook kStepLooks[16] = {
 
 } // namespace
 
-TFDrukuj::TFDrukuj(RenderState& state, QWidget* parent)
-    : QDialog(parent), m_state(state), m_page1(&state.Page1Picture), m_page2(&state.Page2Picture),
-      m_printer(QPrinter::HighResolution)
+TFDrukuj::TFDrukuj(QWidget* parent) : QDialog(parent), m_printer(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("TFDrukuj"));
     setWindowTitle(QStringLiteral("Drukowanie"));
@@ -59,22 +56,22 @@ TFDrukuj::TFDrukuj(RenderState& state, QWidget* parent)
 
     auto* label1 = new QLabel(QStringLiteral("Nazwa drukarki:"), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    m_drukarki = new QComboBox(this);
-    m_drukarki->setObjectName(QStringLiteral("DrukarkiComboBox"));
-    m_drukarki->setAccessibleName(QStringLiteral("Nazwa drukarki"));
-    m_drukarki->setMinimumContentsLength(28);
-    label1->setBuddy(m_drukarki);
+    m_printers = new QComboBox(this);
+    m_printers->setObjectName(QStringLiteral("DrukarkiComboBox"));
+    m_printers->setAccessibleName(QStringLiteral("Nazwa drukarki"));
+    m_printers->setMinimumContentsLength(28);
+    label1->setBuddy(m_printers);
     m_duplex = new QCheckBox(QStringLiteral("Drukuj w trybie duplex"), this);
     m_duplex->setObjectName(QStringLiteral("DuplexCheck"));
     m_duplex->setChecked(false);
 
     auto* label3 = new QLabel(QStringLiteral("Ustawienia wydruku"), this);
     label3->setObjectName(QStringLiteral("Label3"));
-    m_marginesy = new QComboBox(this);
-    m_marginesy->setObjectName(QStringLiteral("MarginesyComboBox"));
-    m_marginesy->setAccessibleName(QStringLiteral("Ustawienia wydruku"));
-    m_marginesy->setMinimumContentsLength(20);
-    label3->setBuddy(m_marginesy);
+    m_presets = new QComboBox(this);
+    m_presets->setObjectName(QStringLiteral("MarginesyComboBox"));
+    m_presets->setAccessibleName(QStringLiteral("Ustawienia wydruku"));
+    m_presets->setMinimumContentsLength(20);
+    label3->setBuddy(m_presets);
 
     auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
@@ -153,10 +150,10 @@ TFDrukuj::TFDrukuj(RenderState& state, QWidget* parent)
 
     auto* top = new QGridLayout;
     top->addWidget(label1, 0, 0);
-    top->addWidget(m_drukarki, 0, 1);
+    top->addWidget(m_printers, 0, 1);
     top->addWidget(m_duplex, 0, 2);
     top->addWidget(label3, 1, 0);
-    top->addWidget(m_marginesy, 1, 1);
+    top->addWidget(m_presets, 1, 1);
     auto* presets = new QGridLayout;
     presets->addWidget(zapisz, 0, 0);
     presets->addWidget(edycja, 0, 1);
@@ -180,8 +177,8 @@ TFDrukuj::TFDrukuj(RenderState& state, QWidget* parent)
     all->addLayout(bottom);
     all->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_drukarki, &QComboBox::activated, this, &TFDrukuj::DrukarkiComboBoxChange);
-    connect(m_marginesy, &QComboBox::activated, this, &TFDrukuj::MarginesyComboBoxChange);
+    connect(m_printers, &QComboBox::activated, this, &TFDrukuj::DrukarkiComboBoxChange);
+    connect(m_presets, &QComboBox::activated, this, &TFDrukuj::MarginesyComboBoxChange);
     connect(zapisz, &QPushButton::clicked, this, &TFDrukuj::ZapiszButtonClick);
     connect(edycja, &QPushButton::clicked, this, &TFDrukuj::BitBtn1Click);
     connect(usun, &QPushButton::clicked, this, &TFDrukuj::BitBtn2Click);
@@ -194,29 +191,19 @@ TFDrukuj::TFDrukuj(RenderState& state, QWidget* parent)
 
 TFDrukuj::~TFDrukuj() = default;
 
-QString TFDrukuj::plikPdf() { return QStringLiteral("Plik PDF"); }
+QString TFDrukuj::pdfEntry() { return QStringLiteral("Plik PDF"); }
 
-void TFDrukuj::setDocument(const QString& form, int pageCount)
-{
-    m_form = form;
-    PageCount = pageCount;
-}
+void TFDrukuj::setJob(Job job) { m_job = std::move(job); }
 
-void TFDrukuj::setPictures(const QPicture* page1, const QPicture* page2)
+PresetValues TFDrukuj::values() const
 {
-    m_page1 = page1;
-    m_page2 = page2;
-}
-
-WartosciMarginesow TFDrukuj::values() const
-{
-    WartosciMarginesow v;
+    PresetValues v;
     for (int i = 0; i < 8; ++i)
         v[i] = m_edits[i]->text();
     return v;
 }
 
-void TFDrukuj::setValues(const WartosciMarginesow& values)
+void TFDrukuj::setValues(const PresetValues& values)
 {
     for (int i = 0; i < 8; ++i)
         m_edits[i]->setText(values[i]);
@@ -231,29 +218,29 @@ void TFDrukuj::showEvent(QShowEvent* event)
 void TFDrukuj::FormShow()
 {
     m_printed = false;
-    m_drukarki->clear();
-    m_drukarki->addItems(QPrinterInfo::availablePrinterNames());
-    m_drukarki->addItem(plikPdf());
+    m_printers->clear();
+    m_printers->addItems(QPrinterInfo::availablePrinterNames());
+    m_printers->addItem(pdfEntry());
     // The printer chosen earlier in this run stays chosen; at first the system's default.
     QString current = m_printer.printerName();
-    if (current.isEmpty() || m_drukarki->findText(current) < 0)
+    if (current.isEmpty() || m_printers->findText(current) < 0)
         current = QPrinterInfo::defaultPrinterName();
-    int index = m_drukarki->findText(current);
+    int index = m_printers->findText(current);
     if (index < 0)
         index = 0;
-    m_drukarki->setCurrentIndex(index);
+    m_printers->setCurrentIndex(index);
     if (!pdfChosen())
-        m_printer.setPrinterName(m_drukarki->currentText());
+        m_printer.setPrinterName(m_printers->currentText());
     bFunWczytajListeUstawienMarginesow();
 }
 
-bool TFDrukuj::pdfChosen() const { return m_drukarki->currentIndex() == m_drukarki->count() - 1; }
+bool TFDrukuj::pdfChosen() const { return m_printers->currentIndex() == m_printers->count() - 1; }
 
 void TFDrukuj::DrukarkiComboBoxChange()
 {
     if (pdfChosen())
         return;
-    m_printer.setPrinterName(m_drukarki->currentText());
+    m_printer.setPrinterName(m_printers->currentText());
     vFunUstawDrukarke();
 }
 
@@ -261,29 +248,29 @@ void TFDrukuj::vFunUstawDrukarke()
 {
     if (pdfChosen())
         return;
-    DrukarkaQt(m_printer).vFunUstawDrukarke(m_duplex->isChecked());
+    PrinterDevice(m_printer).vFunUstawDrukarke(m_duplex->isChecked());
 }
 
 bool TFDrukuj::bFunWczytajListeUstawienMarginesow()
 {
-    m_marginesy->clear();
+    m_presets->clear();
     QStringList names;
     if (!::bFunWczytajListeUstawienMarginesow(names))
         return false;
-    m_marginesy->addItems(names);
-    const int chosen = m_marginesy->findText(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy),
+    m_presets->addItems(names);
+    const int chosen = m_presets->findText(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy),
                                              Qt::MatchExactly | Qt::MatchCaseSensitive);
-    m_marginesy->setCurrentIndex(chosen >= 0 ? chosen : 0);
+    m_presets->setCurrentIndex(chosen >= 0 ? chosen : 0);
     MarginesyComboBoxChange();
     return true;
 }
 
 void TFDrukuj::MarginesyComboBoxChange()
 {
-    if (m_marginesy->currentIndex() < 0)
+    if (m_presets->currentIndex() < 0)
         return;
-    const QString name = m_marginesy->currentText();
-    WartosciMarginesow v = values();
+    const QString name = m_presets->currentText();
+    PresetValues v = values();
     if (!bFunWczytajWybraneMarginesy("<" + name + ">", v))
         return;
     setValues(v);
@@ -311,14 +298,14 @@ void TFDrukuj::ZapiszButtonClick()
 
 void TFDrukuj::BitBtn1Click()
 {
-    const QString name = m_marginesy->currentText();
+    const QString name = m_presets->currentText();
     if (bFunSkasujWpis(name))
         bFunZapiszUstawieniaMarginesow(name, values());
 }
 
 void TFDrukuj::BitBtn2Click()
 {
-    if (bFunSkasujWpis(m_marginesy->currentText()))
+    if (bFunSkasujWpis(m_presets->currentText()))
         bFunWczytajListeUstawienMarginesow();
 }
 
@@ -334,26 +321,19 @@ void TFDrukuj::AnulujButtonClick() { reject(); }
 
 void TFDrukuj::SpeedButtonClick(int n)
 {
-    WartosciMarginesow v = values();
+    PresetValues v = values();
     if (bFunKrokMarginesow(n, v))
         setValues(v);
 }
 
-bool TFDrukuj::printPictures(const QPicture& page1, const QPicture& page2, bool* cancelled)
+PrintOutcome TFDrukuj::send(PrintDocuments& documents, const PrintProgress& progress, bool* cancelled)
 {
     *cancelled = false;
-    DokumentDoWydruku document;
-    document.page1 = &page1;
-    document.page2 = &page2;
-    document.pageCount = PageCount;
-    document.duplex = m_duplex->isChecked();
-    document.presetName = m_marginesy->currentText();
-    document.values = values();
-    auto run = [&](UrzadzenieWydruku& device) {
-        if (!m_classJob)
-            return bFunDrukujDokument(device, document);
-        const std::optional<std::array<int, 8>> mm = marginesyDoWydruku(document.presetName, document.values);
-        return mm && m_classJob(device, *mm, document.duplex);
+    auto run = [&](PrintDevice& device) -> PrintOutcome {
+        const std::optional<std::array<int, 8>> mm = presetForPrinting(m_presets->currentText(), values());
+        if (!mm)
+            return {};
+        return printDocuments(device, documents, *mm, m_duplex->isChecked(), progress);
     };
     if (pdfChosen()) {
         platform::FileDialogOptions options;
@@ -363,30 +343,40 @@ bool TFDrukuj::printPictures(const QPicture& page1, const QPicture& page2, bool*
         const QString path = platform::messages().saveFileName(options);
         if (path.isEmpty()) {
             *cancelled = true;
-            return false;
+            return {};
         }
-        PdfWydruk pdf(path);
+        PdfDevice pdf(path);
         return run(pdf);
     }
-    DrukarkaQt printer(m_printer);
+    PrinterDevice printer(m_printer);
     return run(printer);
 }
 
 void TFDrukuj::DrukujButtonClick()
 {
+    m_printed = false;
+    if (!m_job.documents)
+        return;
     bool cancelled = false;
-    m_printed = printPictures(*m_page1, *m_page2, &cancelled);
+    const PrintOutcome outcome = send(*m_job.documents, m_job.progress, &cancelled);
     if (cancelled)
         return;
+    m_printed = outcome.complete;
+    if (m_job.finished)
+        m_job.finished(outcome);
     accept();
 }
 
 void TFDrukuj::WydrukProbnyButtonClick()
 {
-    QPicture page1, page2;
+    if (!m_job.documents)
+        return;
+    const PrintDocuments& documents = *m_job.documents;
     QString bad;
-    const std::optional<std::array<int, 8>> mm = liczboweMarginesy(values(), &bad);
-    vFunRysujStroneProbna(m_form, m_state, m_marginesy->currentText(), mm.value_or(std::array<int, 8>{}), page1, page2);
+    const std::optional<std::array<int, 8>> mm = presetMillimetres(values(), &bad);
+    ComposedDocument page(documents.form(), documents.options(),
+                          calibrationPages(documents.form(), documents.options(), m_presets->currentText(),
+                                           mm.value_or(std::array<int, 8>{})));
     bool cancelled = false;
-    printPictures(page1, page2, &cancelled);
+    send(page, {}, &cancelled);
 }

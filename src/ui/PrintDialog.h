@@ -1,5 +1,5 @@
 #pragma once
-#include "printing/MarginPresets.h"
+#include "printing/PrintJob.h"
 
 #include <QDialog>
 #include <QPrinter>
@@ -11,47 +11,43 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPicture;
 class QPushButton;
 class QToolButton;
-struct RenderState;
-class UrzadzenieWydruku;
 
 // The print dialog "Drukowanie": printer, duplex, the margin presets and their step
-// buttons, and "Drukuj", which prints the page pictures of the last composition for paper.
-// Made once; the printer chosen and its settings stay for the rest of the run.
+// buttons, and "Drukuj", which sends the job it was handed (one document, or a class)
+// through the print pipeline. Made once; the printer chosen and its settings stay for
+// the rest of the run.
 class TFDrukuj : public QDialog {
     Q_OBJECT
 public:
-    explicit TFDrukuj(RenderState& state, QWidget* parent = nullptr);
+    explicit TFDrukuj(QWidget* parent = nullptr);
     ~TFDrukuj() override;
 
     // The entry that writes a PDF file instead of printing; always the last of the list.
-    static QString plikPdf();
+    static QString pdfEntry();
 
-    // Set by the print command before the dialog is shown: the editor form of the document
-    // (for the calibration page) and its number of pages (2 for the certificate).
-    void setDocument(const QString& form, int pageCount);
-    int PageCount = 1;
+    // What "Drukuj" sends, handed over by the print command before the dialog is shown:
+    // the documents (whose form and options also draw the calibration page), what is told
+    // as the print goes on (may be empty), and what is told when it has ended, before the
+    // dialog closes (may be empty).
+    struct Job {
+        std::shared_ptr<PrintDocuments> documents;
+        PrintProgress progress;
+        std::function<void(const PrintOutcome&)> finished;
+    };
+    void setJob(Job job);
 
-    QComboBox* drukarki() const { return m_drukarki; }
-    QComboBox* marginesy() const { return m_marginesy; }
+    QComboBox* printers() const { return m_printers; }
+    QComboBox* presets() const { return m_presets; }
     QCheckBox* duplex() const { return m_duplex; }
     QLineEdit* edit(int index) const { return m_edits[index]; } // file order: L1 R1 T1 B1 L2 R2 T2 B2
     QToolButton* speedButton(int n) const { return m_steps[n - 1]; }
-    WartosciMarginesow values() const;
-    void setValues(const WartosciMarginesow& values);
+    PresetValues values() const;
+    void setValues(const PresetValues& values);
     QPrinter& printer() { return m_printer; }
     // True when the last "Drukuj" handed every page over.
     bool printed() const { return m_printed; }
-
-    // A job that prints something else than the page pictures (a whole class): given the
-    // device, the preset's values and the duplex box; true when everything was handed over.
-    using ZadanieWydruku = std::function<bool(UrzadzenieWydruku&, const std::array<int, 8>&, bool)>;
-    void setClassJob(ZadanieWydruku job) { m_classJob = std::move(job); }
-
-    // The pictures the print job prints (by default the render state's page pictures).
-    void setPictures(const QPicture* page1, const QPicture* page2);
 
 signals:
     // A short note for the main window's status bar.
@@ -78,20 +74,16 @@ protected:
 
 private:
     bool pdfChosen() const;
-    // Prints the pictures through the chosen printer or into a PDF file; false when
-    // nothing was handed over (the file name was not given, a refusal, a failure).
-    bool printPictures(const QPicture& page1, const QPicture& page2, bool* cancelled);
+    // Sends the documents to the chosen printer or into a PDF file. cancelled: the file
+    // name was not given (nothing was tried).
+    PrintOutcome send(PrintDocuments& documents, const PrintProgress& progress, bool* cancelled);
 
-    RenderState& m_state;
-    QString m_form;
-    const QPicture* m_page1 = nullptr;
-    const QPicture* m_page2 = nullptr;
+    Job m_job;
     QPrinter m_printer;
     bool m_printed = false;
-    ZadanieWydruku m_classJob;
-    QComboBox* m_drukarki = nullptr;
+    QComboBox* m_printers = nullptr;
     QCheckBox* m_duplex = nullptr;
-    QComboBox* m_marginesy = nullptr;
+    QComboBox* m_presets = nullptr;
     std::array<QLineEdit*, 8> m_edits{};
     std::array<QToolButton*, 16> m_steps{};
 };

@@ -27,13 +27,13 @@ void removeJob(const QString& printer, const QByteArray& title)
 }
 } // namespace
 
-DrukarkaQt::DrukarkaQt(QPrinter& printer) : m_printer(printer) {}
+PrinterDevice::PrinterDevice(QPrinter& printer) : m_printer(printer) {}
 
-DrukarkaQt::~DrukarkaQt() { abortJob(); }
+PrinterDevice::~PrinterDevice() { abortJob(); }
 
-QString DrukarkaQt::name() const { return m_printer.printerName(); }
+QString PrinterDevice::name() const { return m_printer.printerName(); }
 
-void DrukarkaQt::vFunUstawDrukarke(bool duplex)
+void PrinterDevice::vFunUstawDrukarke(bool duplex)
 {
     m_printer.setFullPage(true);
     m_printer.setPageSize(QPageSize(QPageSize::A4));
@@ -41,10 +41,10 @@ void DrukarkaQt::vFunUstawDrukarke(bool duplex)
     m_printer.setDuplex(duplex ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
 }
 
-double DrukarkaQt::resolutionX() const { return m_printer.logicalDpiX(); }
-double DrukarkaQt::resolutionY() const { return m_printer.logicalDpiY(); }
+double PrinterDevice::resolutionX() const { return m_printer.logicalDpiX(); }
+double PrinterDevice::resolutionY() const { return m_printer.logicalDpiY(); }
 
-QString DrukarkaQt::strFunProblemDrukarki(const QString& name)
+QString PrinterDevice::printerProblem(const QString& name)
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull())
@@ -54,9 +54,9 @@ QString DrukarkaQt::strFunProblemDrukarki(const QString& name)
     return {};
 }
 
-bool DrukarkaQt::beginJob()
+bool PrinterDevice::beginJob()
 {
-    m_failure = strFunProblemDrukarki(name());
+    m_failure = printerProblem(name());
     if (!m_failure.isEmpty())
         return false;
     if (!m_painter.begin(&m_printer)) {
@@ -66,7 +66,7 @@ bool DrukarkaQt::beginJob()
     return true;
 }
 
-bool DrukarkaQt::newPage()
+bool PrinterDevice::newPage()
 {
     if (!m_printer.newPage()) {
         m_failure = QStringLiteral("Nie można rozpocząć nowej strony.");
@@ -75,7 +75,7 @@ bool DrukarkaQt::newPage()
     return true;
 }
 
-bool DrukarkaQt::endJob()
+bool PrinterDevice::endJob()
 {
     if (!m_painter.isActive())
         return false;
@@ -92,7 +92,7 @@ bool DrukarkaQt::endJob()
     return true;
 }
 
-void DrukarkaQt::abortJob()
+void PrinterDevice::abortJob()
 {
     if (!m_painter.isActive())
         return;

@@ -9,10 +9,10 @@ class QPrinter;
 // The whole paper is the drawing area (full page), so the origin is the paper's corner
 // and the offsets are zero. A printer that has gone or is stopped is refused before the
 // job begins.
-class DrukarkaQt : public UrzadzenieWydruku {
+class PrinterDevice : public PrintDevice {
 public:
-    explicit DrukarkaQt(QPrinter& printer);
-    ~DrukarkaQt() override;
+    explicit PrinterDevice(QPrinter& printer);
+    ~PrinterDevice() override;
 
     QString name() const override;
     void vFunUstawDrukarke(bool duplex) override;
@@ -28,7 +28,7 @@ public:
     QString failure() const override { return m_failure; }
 
     // Why the named printer cannot take a job now (gone, stopped), or empty.
-    static QString strFunProblemDrukarki(const QString& name);
+    static QString printerProblem(const QString& name);
 
 private:
     QPrinter& m_printer;

@@ -8,7 +8,7 @@
 #include "records/RecordFile.h"
 #include "rendering/PageRenderer.h"
 #include "printing/PrintJob.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,15 +57,12 @@ TEST_F(CliPdf, StudentPageEqualsThePrintDialogsPdf)
     ASSERT_TRUE(QFile::copy(kExample, strFunSciezkaKopiiRoboczej()));
     CurrentRecord record;
     ASSERT_TRUE(bFunWczytajDaneUcznia(platform::toCp1250(key), record));
-    RenderState state;
-    state.PrintingMode = true;
-    vFunRysujSwiadectwo("TFKoniec", record.document(DocumentTable::Koniec), state, true, nullptr);
-    DokumentDoWydruku job{&state.Page1Picture, &state.Page2Picture, 2, false, "Moje", {}};
-    const char* values[] = {"12", "190", "8", "280", "3", "207", "-2", "300"};
-    for (int i = 0; i < 8; ++i)
-        job.values[i] = values[i];
-    PdfWydruk device(root() + "/gui.pdf");
-    ASSERT_TRUE(bFunDrukujDokument(device, job));
+    RenderOptions options;
+    options.PrintingMode = true;
+    const DocumentPages composed = composePages("TFKoniec", record.document(DocumentTable::Koniec), options);
+    ComposedDocument document("TFKoniec", options, composed);
+    PdfDevice device(root() + "/gui.pdf");
+    ASSERT_TRUE(printDocuments(device, document, {12, 190, 8, 280, 3, 207, -2, 300}, false).complete);
 
     const PdfText fromCli = readPdfText(root() + "/cli.pdf");
     const PdfText fromGui = readPdfText(root() + "/gui.pdf");

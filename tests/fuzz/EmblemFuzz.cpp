@@ -2,10 +2,11 @@
 // and draws it into the emblem's box.
 #include "FuzzSupport.h"
 
+#include "formatting/FormattingRecord.h"
 #include "rendering/Pictures.h"
 #include "rendering/Primitives.h"
 #include "rendering/RecordingSurface.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,15 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::setUp();
     fuzz::writeFile(strFunPlikOrzelka(), data, size);
-    RenderState state;
-    state.PrintingMode = true;
-    state.RekordKalibracji.Nazwa = "<STALA_Orzel>";
-    state.RekordKalibracji.X1 = 10;
-    state.RekordKalibracji.Y1 = 10;
-    state.RekordKalibracji.X2 = 110;
-    state.RekordKalibracji.Y2 = 130;
+    RenderOptions options;
+    options.PrintingMode = true;
+    TRekordKalibracji record;
+    record.Nazwa = "<STALA_Orzel>";
+    record.X1 = 10;
+    record.Y1 = 10;
+    record.X2 = 110;
+    record.Y2 = 130;
     RecordingSurface surface;
-    Primitives(state, nullptr).vFunRysujOrzelka(surface);
+    Primitives(options, record, nullptr).vFunRysujOrzelka(surface);
     QImage image(128, 144, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -6,7 +6,7 @@
 #include "editors/DocumentContent.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/RecordingSurface.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QImage>
 #include <QPainter>
@@ -33,15 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const QStringList forms = strFunFormularzeDokumentow();
     const QString form = forms[data[0] % forms.size()];
-    RenderState state;
-    state.PrintNoDots = data[0] & 0x10;
-    state.WykreskujPuste = data[0] & 0x20;
-    state.PrintingMode = data[0] & 0x40;
-    fuzz::writeFile(strFunPlikKalibracjiFormularza(form, state), data + 1, size - 1);
+    RenderOptions options;
+    options.PrintNoDots = data[0] & 0x10;
+    options.WykreskujPuste = data[0] & 0x20;
+    options.PrintingMode = data[0] & 0x40;
+    fuzz::writeFile(strFunPlikKalibracjiFormularza(form, options), data + 1, size - 1);
 
     EveryControl document;
     RecordingPages pages;
-    vFunRysujSwiadectwo(form, document, state, state.PrintingMode, nullptr, &pages);
+    vFunRysujSwiadectwo(form, document, options, pages);
     QImage image(221, 328, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QStringList names;
     if (bFunWczytajListeUstawienMarginesow(names)) {
         for (qsizetype i = 0; i < names.size() && i < 8; ++i) {
-            WartosciMarginesow values;
+            PresetValues values;
             if (bFunWczytajWybraneMarginesy('<' + names[i] + '>', values)) {
                 QString bad;
-                (void)liczboweMarginesy(values, &bad);
+                (void)presetMillimetres(values, &bad);
                 bFunKrokMarginesow(1 + int(i % 16), values);
             }
         }

@@ -11,7 +11,7 @@
 #include "records/StudentList.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/RecordingSurface.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             if (read && row == 0) {
                 const int entry = size > 0 ? data[size - 1] % forms.size() : 0;
-                RenderState state;
                 RecordingPages pages;
-                vFunRysujSwiadectwo(forms[entry], record.document(entry), state, false, nullptr, &pages);
+                vFunRysujSwiadectwo(forms[entry], record.document(entry), RenderOptions(), pages);
             }
         }
     }

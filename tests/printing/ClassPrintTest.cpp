@@ -6,7 +6,7 @@
 #include "program/DataFolder.h"
 #include "printing/ClassPrint.h"
 #include "printing/PrintJob.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -16,18 +16,22 @@ using namespace testenv;
 namespace {
 
 struct ClassPrint : ::testing::Test {
-    RenderState state;
-    WydrukKlasy job;
+    QString file;
+    QList<QByteArray> keys;
     QList<QByteArray> all;
     void SetUp() override
     {
         installShippedData();
         provisionDataFolder();
-        job.file = QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr");
-        ASSERT_TRUE(bFunKluczeWKolejnosciListy(job.file, all));
+        file = QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr");
+        ASSERT_TRUE(bFunKluczeWKolejnosciListy(file, all));
         ASSERT_GE(all.size(), 5);
-        job.entry = DocumentTable::Koniec;
-        job.mm = {12, 190, 8, 280, 3, 207, -2, 300};
+    }
+    PrintOutcome print(const PrintProgress& progress = {})
+    {
+        ClassDocuments documents(file, keys, DocumentTable::Koniec, RenderOptions());
+        PdfDevice pdf(root() + "/klasa.pdf");
+        return printDocuments(pdf, documents, {12, 190, 8, 280, 3, 207, -2, 300}, true, progress);
     }
     static QString surname(const QByteArray& key) { return platform::fromCp1250(key).section(' ', 0, 0); }
 };
@@ -36,29 +40,27 @@ struct ClassPrint : ::testing::Test {
 
 TEST_F(ClassPrint, ChosenStudentsFrontAndBackInTreeOrderInOneFile)
 {
-    job.keys = {all[0], all[2], all[4]};
-    PdfWydruk pdf(root() + "/klasa.pdf");
-    const WynikWydrukuKlasy result = drukujKlase(pdf, state, job);
+    keys = {all[0], all[2], all[4]};
+    const PrintOutcome result = print();
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(result.sent, 3);
     const PdfText text = readPdfText(root() + "/klasa.pdf");
     EXPECT_EQ(text.pages, 6);
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(text.on(2 * i + 1, surname(job.keys[i])).isEmpty()) << i;
-    EXPECT_FALSE(state.PrintingMode);
+        EXPECT_FALSE(text.on(2 * i + 1, surname(keys[i])).isEmpty()) << i;
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 
 TEST_F(ClassPrint, CancellingHalfwayHandsNothingOver)
 {
-    job.keys = all;
+    keys = all;
     int asked = 0;
-    job.progress = [&](int done, const QByteArray&) {
+    const PrintOutcome result = print([&](int done, int total, const QString& name) {
         ++asked;
+        EXPECT_EQ(total, all.size());
+        EXPECT_EQ(name, platform::fromCp1250(all[done]));
         return done < 2;
-    };
-    PdfWydruk pdf(root() + "/klasa.pdf");
-    const WynikWydrukuKlasy result = drukujKlase(pdf, state, job);
+    });
     EXPECT_TRUE(result.cancelled);
     EXPECT_FALSE(result.complete);
     EXPECT_EQ(result.sent, 0);
@@ -71,18 +73,17 @@ TEST_F(ClassPrint, CancellingHalfwayHandsNothingOver)
 // composed before under that name.
 TEST_F(ClassPrint, StudentWhoseRecordCannotBeReadStopsTheJob)
 {
-    QByteArray file = readFile(job.file);
-    file += "<DANE SWIADECTW DLA:Bez Odstepu>\r\n</KONIEC DANYCH SWIADECTW>\r\n";
-    job.file = root() + "/klasa.tlmr";
-    writeFile(job.file, file);
-    ASSERT_TRUE(bFunKluczeWKolejnosciListy(job.file, job.keys));
-    ASSERT_TRUE(job.keys.contains("ez Odstepu"));
-    PdfWydruk pdf(root() + "/klasa.pdf");
-    const WynikWydrukuKlasy result = drukujKlase(pdf, state, job);
+    QByteArray bytes = readFile(file);
+    bytes += "<DANE SWIADECTW DLA:Bez Odstepu>\r\n</KONIEC DANYCH SWIADECTW>\r\n";
+    file = root() + "/klasa.tlmr";
+    writeFile(file, bytes);
+    ASSERT_TRUE(bFunKluczeWKolejnosciListy(file, keys));
+    ASSERT_TRUE(keys.contains("ez Odstepu"));
+    const PrintOutcome result = print();
     EXPECT_FALSE(result.complete);
     EXPECT_EQ(result.sent, 0);
     EXPECT_FALSE(QFile::exists(root() + "/klasa.pdf"));
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text,
-              "Nie można odczytać danych ucznia ez Odstepu z pliku:\n" + job.file + "\nWydruk został przerwany.");
+              "Nie można odczytać danych ucznia ez Odstepu z pliku:\n" + file + "\nWydruk został przerwany.");
 }

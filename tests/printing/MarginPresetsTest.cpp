@@ -17,9 +17,9 @@ void setPresets(const QByteArray& bytes)
     bFunUtworzGlownyKatalog();
     writeFile(presets(), bytes);
 }
-WartosciMarginesow v(std::initializer_list<const char*> texts)
+PresetValues v(std::initializer_list<const char*> texts)
 {
-    WartosciMarginesow out;
+    PresetValues out;
     int i = 0;
     for (const char* t : texts)
         out[i++] = QString::fromUtf8(t);
@@ -41,7 +41,7 @@ TEST(MarginPresets, ListAndLoadReadTheFileAsItStands)
     // The first character is dropped whatever it is; a name on two lines shows twice.
     EXPECT_EQ(names, (QStringList{"A", "<B", "A", "C", QStringLiteral("Łódź")}));
 
-    WartosciMarginesow values = v({"0", "0", "0", "0", "0", "0", "0", "0"});
+    PresetValues values = v({"0", "0", "0", "0", "0", "0", "0", "0"});
     ASSERT_TRUE(bFunWczytajWybraneMarginesy("<A>", values));
     EXPECT_EQ(values, v({"11", "12", "13", "14", "15", "16", "17", "18"})); // the later line wins
     ASSERT_TRUE(bFunWczytajWybraneMarginesy("<C>", values));
@@ -58,7 +58,7 @@ TEST(MarginPresets, UnreadableFileIsReportedByEachOperation)
 {
     bFunUtworzGlownyKatalog();
     QStringList names{"stare"};
-    WartosciMarginesow values = v({"1", "2", "3", "4", "5", "6", "7", "8"});
+    PresetValues values = v({"1", "2", "3", "4", "5", "6", "7", "8"});
     EXPECT_FALSE(bFunWczytajListeUstawienMarginesow(names));
     EXPECT_TRUE(names.isEmpty());
     EXPECT_FALSE(bFunWczytajWybraneMarginesy("<A>", values));
@@ -144,8 +144,8 @@ TEST(MarginPresets, StepButtonsMoveEdgesAndRefuseAtExactlyOne)
 {
     struct Case {
         int button;
-        WartosciMarginesow before;
-        WartosciMarginesow after;
+        PresetValues before;
+        PresetValues after;
     };
     const Case cases[] = {
         // page 1 up: top 2 -> 1 with the bottom; at 1 nothing; at 0 it goes to -1
@@ -179,13 +179,13 @@ TEST(MarginPresets, StepButtonsMoveEdgesAndRefuseAtExactlyOne)
         {16, v({"0", "0", "0", "0", "0", "0", "2", "9"}), v({"0", "0", "0", "0", "0", "0", "1", "10"})},
     };
     for (const Case& c : cases) {
-        WartosciMarginesow values = c.before;
+        PresetValues values = c.before;
         EXPECT_TRUE(bFunKrokMarginesow(c.button, values));
         EXPECT_EQ(values, c.after) << "SpeedButton" << c.button;
     }
     EXPECT_TRUE(messages().shown().isEmpty());
 
-    WartosciMarginesow bad = v({"5", "2x", "0", "0", "0", "0", "0", "0"});
+    PresetValues bad = v({"5", "2x", "0", "0", "0", "0", "0", "0"});
     EXPECT_FALSE(bFunKrokMarginesow(4, bad));
     EXPECT_EQ(bad, v({"5", "2x", "0", "0", "0", "0", "0", "0"}));
     ASSERT_EQ(messages().shown().size(), 1);
@@ -194,13 +194,13 @@ TEST(MarginPresets, StepButtonsMoveEdgesAndRefuseAtExactlyOne)
 
 TEST(MarginPresets, OnlyWholeNumbersReachPrinting)
 {
-    EXPECT_EQ(liczboweMarginesy(v({"5", "205", "0", "297", "-3", " 7", "0", "296"})),
+    EXPECT_EQ(presetMillimetres(v({"5", "205", "0", "297", "-3", " 7", "0", "296"})),
               (std::array<int, 8>{5, 205, 0, 297, -3, 7, 0, 296}));
     for (const char* bad : {"5.5", "", "abc", "99999999999", "1e3"}) {
         QString value;
-        WartosciMarginesow values = v({"5", "205", "0", "297", "5", "205", "0", "297"});
+        PresetValues values = v({"5", "205", "0", "297", "5", "205", "0", "297"});
         values[6] = QString::fromLatin1(bad);
-        EXPECT_FALSE(liczboweMarginesy(values, &value)) << bad;
+        EXPECT_FALSE(presetMillimetres(values, &value)) << bad;
         EXPECT_EQ(value, QString::fromLatin1(bad));
     }
 }

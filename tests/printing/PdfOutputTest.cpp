@@ -4,7 +4,7 @@
 
 #include "rendering/PageRenderer.h"
 #include "printing/PrintJob.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -14,21 +14,14 @@ using namespace testenv;
 namespace {
 
 struct PdfOutput : ::testing::Test {
-    RenderState state;
-    DokumentDoWydruku job;
+    std::unique_ptr<ComposedDocument> document;
+    std::array<int, 8> mm{};
     void SetUp() override
     {
-        composePlacedTextsCertificate(state);
-        job.page1 = &state.Page1Picture;
-        job.page2 = &state.Page2Picture;
-        job.pageCount = 2;
-        job.presetName = "próba";
+        document = std::make_unique<ComposedDocument>("TFKoniec", RenderOptions(), composePlacedTextsCertificate());
     }
-    void preset(const std::array<int, 8>& mm)
-    {
-        for (int i = 0; i < 8; ++i)
-            job.values[i] = QString::number(mm[i]);
-    }
+    void preset(const std::array<int, 8>& values) { mm = values; }
+    bool print(PrintDevice& device) { return printDocuments(device, *document, mm, false).complete; }
 };
 
 } // namespace
@@ -36,15 +29,15 @@ struct PdfOutput : ::testing::Test {
 // Through a preset that is not the shipped one, so that offset and both scales count.
 TEST_F(PdfOutput, EveryTextLiesWhereItsRecordAndThePresetPutIt)
 {
-    for (const std::array<int, 8>& mm : {std::array<int, 8>{12, 190, 8, 280, 3, 207, -2, 300},
-                                         std::array<int, 8>{5, 205, 0, 297, 5, 205, 0, 297}}) {
-        preset(mm);
+    for (const std::array<int, 8>& values : {std::array<int, 8>{12, 190, 8, 280, 3, 207, -2, 300},
+                                             std::array<int, 8>{5, 205, 0, 297, 5, 205, 0, 297}}) {
+        preset(values);
         const QString pdf = root() + "/wydruk.pdf";
-        PdfWydruk device(pdf);
-        ASSERT_TRUE(bFunDrukujDokument(device, job));
+        PdfDevice device(pdf);
+        ASSERT_TRUE(print(device));
         const PdfText text = readPdfText(pdf);
         EXPECT_EQ(text.pages, 2);
-        expectPlacedTexts(text, mm);
+        expectPlacedTexts(text, values);
     }
     EXPECT_TRUE(messages().shown().isEmpty());
 }
@@ -55,10 +48,10 @@ TEST_F(PdfOutput, FileThatCannotBeWrittenIsReportedAndAnEarlierOneStaysWhole)
     const QString pdf = root() + "/stary.pdf";
     writeFile(pdf, "stary plik");
     // A folder in place of the file: the new file cannot be renamed there.
-    PdfWydruk intoFolder(root());
-    EXPECT_FALSE(bFunDrukujDokument(intoFolder, job));
-    PdfWydruk missingFolder(root() + "/brak/plik.pdf");
-    EXPECT_FALSE(bFunDrukujDokument(missingFolder, job));
+    PdfDevice intoFolder(root());
+    EXPECT_FALSE(print(intoFolder));
+    PdfDevice missingFolder(root() + "/brak/plik.pdf");
+    EXPECT_FALSE(print(missingFolder));
     ASSERT_EQ(messages().shown().size(), 2);
     EXPECT_TRUE(messages().texts()[1].contains(root() + "/brak/plik.pdf"));
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Error);

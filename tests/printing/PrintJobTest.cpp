@@ -1,7 +1,8 @@
 #include "TestEnvironment.h"
 
-#include "rendering/PageSurface.h"
 #include "printing/PrintJob.h"
+#include "rendering/PageRenderer.h"
+#include "rendering/PageSurface.h"
 
 #include <QPainter>
 #include <QPicture>
@@ -12,9 +13,9 @@ using namespace testenv;
 
 namespace {
 
-WartosciMarginesow v(std::initializer_list<const char*> texts)
+PresetValues v(std::initializer_list<const char*> texts)
 {
-    WartosciMarginesow out;
+    PresetValues out;
     int i = 0;
     for (const char* t : texts)
         out[i++] = QString::fromUtf8(t);
@@ -23,7 +24,7 @@ WartosciMarginesow v(std::initializer_list<const char*> texts)
 
 // Records what the job asks of the device; draws into an image of a 600 dpi A4 page so
 // that the painter is real. Fails an operation on request.
-class FakeDevice : public UrzadzenieWydruku {
+class FakeDevice : public PrintDevice {
 public:
     QStringList log;
     bool file = false;
@@ -80,21 +81,47 @@ public:
     QString failure() const override { return "powód"; }
 };
 
+// Documents of a form whose composition is logged on the device; one of them can fail.
+class LoggedDocuments : public PrintDocuments {
+public:
+    LoggedDocuments(const QString& form, int count, FakeDevice& device, const DocumentPages& pages)
+        : PrintDocuments(form, RenderOptions()), m_count(count), m_device(device), m_pages(pages)
+    {
+    }
+    int failing = -1;
+    int count() const override { return m_count; }
+    QString name(int index) const override { return QStringLiteral("uczeń %1").arg(index); }
+    bool compose(int index, DocumentPages& pages) override
+    {
+        m_device.log << QStringLiteral("compose %1").arg(index);
+        pages = m_pages;
+        return index != failing;
+    }
+    QString turnOverText() const override { return "odwróć stos"; }
+
+private:
+    int m_count;
+    FakeDevice& m_device;
+    DocumentPages m_pages;
+};
+
 struct Job : ::testing::Test {
-    QPicture page1, page2;
+    DocumentPages pages;
     FakeDevice device;
-    DokumentDoWydruku document;
+    std::array<int, 8> mm{10, 200, 5, 290, 10, 200, 5, 290};
     void SetUp() override
     {
-        PagePictures pages(page1, page2);
-        pages.open();
-        pages.page(1).drawOutline(Box{0, 0, 885, 1314});
-        pages.page(2).drawOutline(Box{0, 0, 885, 1314});
-        pages.close();
-        document.page1 = &page1;
-        document.page2 = &page2;
-        document.presetName = "A";
-        document.values = v({"10", "200", "5", "290", "10", "200", "5", "290"});
+        PagePictures pictures(pages.page1, pages.page2);
+        pictures.open();
+        pictures.page(1).drawOutline(Box{0, 0, 885, 1314});
+        pictures.page(2).drawOutline(Box{0, 0, 885, 1314});
+        pictures.close();
+    }
+    // The certificate ("TFKoniec") has two pages, a grade-sheet page one.
+    bool print(const QString& form, bool duplex)
+    {
+        ComposedDocument document(form, RenderOptions(), pages);
+        return printDocuments(device, document, mm, duplex).complete;
     }
     static QStringList withoutDraws(const QStringList& log)
     {
@@ -110,28 +137,25 @@ struct Job : ::testing::Test {
 
 TEST(PageRectangle, MillimetresBecomeTruncatedDeviceUnitsLessTheOffsets)
 {
-    EXPECT_EQ(prostokatStrony({10, 200, 5, 290}, 600, 600, 50, 40), (ProstokatStrony{186, 4674, 78, 6810}));
-    EXPECT_EQ(prostokatStrony({254, 254, 254, 254}, 600, 600, 0, 0), (ProstokatStrony{6000, 6000, 6000, 6000}));
-    EXPECT_EQ(prostokatStrony({0, 0, 0, 0}, 600, 600, 50, 40), (ProstokatStrony{-50, -50, -40, -40}));
+    EXPECT_EQ(pageRect({10, 200, 5, 290}, 600, 600, 50, 40), (PageRect{186, 4674, 78, 6810}));
+    EXPECT_EQ(pageRect({254, 254, 254, 254}, 600, 600, 0, 0), (PageRect{6000, 6000, 6000, 6000}));
+    EXPECT_EQ(pageRect({0, 0, 0, 0}, 600, 600, 50, 40), (PageRect{-50, -50, -40, -40}));
     // Across and down take their own resolutions; a negative edge truncates toward zero.
-    EXPECT_EQ(prostokatStrony({-1, 1, 1, 2}, 300, 1200, 0, 0), (ProstokatStrony{-11, 11, 47, 94}));
-    EXPECT_EQ(krawedzieStrony({1, 2, 3, 4, 5, 6, 7, 8}, 2).left, 5);
-    EXPECT_EQ(krawedzieStrony({1, 2, 3, 4, 5, 6, 7, 8}, 1).bottom, 4);
+    EXPECT_EQ(pageRect({-1, 1, 1, 2}, 300, 1200, 0, 0), (PageRect{-11, 11, 47, 94}));
+    EXPECT_EQ(pageEdges({1, 2, 3, 4, 5, 6, 7, 8}, 2).left, 5);
+    EXPECT_EQ(pageEdges({1, 2, 3, 4, 5, 6, 7, 8}, 1).bottom, 4);
 }
 
 TEST_F(Job, CertificateWithDuplexIsOneTwoPageJob)
 {
-    document.pageCount = 2;
-    document.duplex = true;
-    EXPECT_TRUE(bFunDrukujDokument(device, document));
+    EXPECT_TRUE(print("TFKoniec", true));
     EXPECT_EQ(withoutDraws(device.log), (QStringList{"settings duplex", "begin (messages 0)", "newPage", "end"}));
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 
 TEST_F(Job, CertificateWithoutDuplexIsTwoJobsWithTheTurnOverPromptBetween)
 {
-    document.pageCount = 2;
-    EXPECT_TRUE(bFunDrukujDokument(device, document));
+    EXPECT_TRUE(print("TFKoniec", false));
     // The second job begins only after the prompt was shown and answered.
     EXPECT_EQ(withoutDraws(device.log),
               (QStringList{"settings simplex", "begin (messages 0)", "end", "begin (messages 1)", "end"}));
@@ -145,21 +169,18 @@ TEST_F(Job, CertificateWithoutDuplexIsTwoJobsWithTheTurnOverPromptBetween)
 
 TEST_F(Job, GradePageIsOneJobWhateverTheDuplexBoxAndAFileTakesBothPagesAtOnce)
 {
-    document.duplex = true;
-    EXPECT_TRUE(bFunDrukujDokument(device, document));
+    EXPECT_TRUE(print("TFArkuszStr2", true));
     EXPECT_EQ(withoutDraws(device.log), (QStringList{"settings duplex", "begin (messages 0)", "end"}));
     device.log.clear();
     device.file = true;
-    document.pageCount = 2;
-    document.duplex = false;
-    EXPECT_TRUE(bFunDrukujDokument(device, document));
+    EXPECT_TRUE(print("TFKoniec", false));
     EXPECT_EQ(withoutDraws(device.log), (QStringList{"settings simplex", "begin (messages 0)", "newPage", "end"}));
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 
 TEST_F(Job, PagePictureFillsThePresetRectangleExactly)
 {
-    EXPECT_TRUE(bFunDrukujDokument(device, document));
+    EXPECT_TRUE(print("TFArkuszStr2", false));
     // The outline of the whole page lands on the rectangle (186, 78)-(4674, 6810) of the
     // 600 dpi sheet, less nothing but the stroke's own width.
     const QImage& s = device.sheet;
@@ -176,11 +197,10 @@ TEST_F(Job, PagePictureFillsThePresetRectangleExactly)
 
 TEST_F(Job, ValueThatIsNotAWholeNumberRefusesThePrint)
 {
-    document.pageCount = 2;
-    document.presetName = "Canon";
-    document.values[5] = "20,5";
-    EXPECT_FALSE(bFunDrukujDokument(device, document));
-    EXPECT_TRUE(device.log.isEmpty());
+    PresetValues values = v({"10", "200", "5", "290", "10", "20,5", "5", "290"});
+    EXPECT_FALSE(presetForPrinting("Canon", values));
+    values[5] = "200";
+    EXPECT_EQ(presetForPrinting("Canon", values), mm);
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_TRUE(messages().texts()[0].contains("\"Canon\""));
     EXPECT_TRUE(messages().texts()[0].contains("\"20,5\""));
@@ -211,11 +231,56 @@ TEST_F(Job, FailuresAreReportedAndStopThePrint)
         device.log.clear();
         device.failOn = c.failOn;
         device.failAfter = c.failAfter;
-        document.pageCount = 2;
-        document.duplex = c.duplex;
-        EXPECT_FALSE(bFunDrukujDokument(device, document)) << c.failOn;
+        EXPECT_FALSE(print("TFKoniec", c.duplex)) << c.failOn;
         EXPECT_EQ(withoutDraws(device.log), c.log) << c.failOn;
         ASSERT_EQ(messages().shown().size(), c.messagesShown) << c.failOn;
         EXPECT_TRUE(messages().texts().last().contains("fake\npowód")) << c.failOn;
+    }
+}
+
+// Many documents go through the same decision: with duplex (or into a file) one job of
+// front and back in turn; without, all fronts, the documents' own prompt, all backs. A
+// document that cannot be composed stops the job it is in.
+TEST_F(Job, ManyDocumentsShareOneJobOrGoAsFrontsThenBacks)
+{
+    struct Case {
+        bool duplex;
+        int failing;
+        bool complete;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {true, -1, true,
+         {"settings duplex", "begin (messages 0)", "compose 0", "newPage", "compose 1", "newPage", "newPage",
+          "compose 2", "newPage", "newPage", "end"}},
+        {false, -1, true,
+         {"settings simplex", "begin (messages 0)", "compose 0", "compose 1", "newPage", "compose 2", "newPage",
+          "end", "begin (messages 1)", "compose 0", "compose 1", "newPage", "compose 2", "newPage", "end"}},
+        {true, 1, false, {"settings duplex", "begin (messages 0)", "compose 0", "newPage", "compose 1", "abort"}},
+    };
+    for (const Case& c : cases) {
+        messages().clear();
+        device.log.clear();
+        LoggedDocuments documents("TFKoniec", 3, device, pages);
+        documents.failing = c.failing;
+        QStringList progress;
+        const PrintOutcome outcome =
+            printDocuments(device, documents, mm, c.duplex, [&](int done, int total, const QString& name) {
+                progress << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(name);
+                return true;
+            });
+        EXPECT_EQ(outcome.complete, c.complete) << c.duplex;
+        EXPECT_EQ(outcome.sent, c.complete ? 3 : 0);
+        EXPECT_EQ(withoutDraws(device.log), c.log) << c.duplex;
+        if (!c.duplex) {
+            EXPECT_EQ(progress, (QStringList{"0/6 uczeń 0", "1/6 uczeń 1", "2/6 uczeń 2", "3/6 uczeń 0", "4/6 uczeń 1",
+                                             "5/6 uczeń 2"}));
+            ASSERT_EQ(messages().shown().size(), 1);
+            EXPECT_EQ(messages().shown()[0].text, "odwróć stos");
+            EXPECT_TRUE(outcome.frontsSent);
+        } else {
+            EXPECT_EQ(progress.first(), "0/3 uczeń 0");
+            EXPECT_TRUE(messages().shown().isEmpty());
+        }
     }
 }

@@ -3,7 +3,7 @@
 
 #include "rendering/PageRenderer.h"
 #include "rendering/Preview.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -13,18 +13,23 @@ using namespace testenv;
 namespace {
 
 struct Renderer : ::testing::Test {
-    RenderState state;
+    RenderOptions options;
     FakePreview preview;
     RecordingPages pages;
     FakeDocument document;
 
-    void SetUp() override { state.WykreskujPuste = false; }
+    void SetUp() override { options.WykreskujPuste = false; }
 
     static void layout(const QString& file, const QString& lines)
     {
         writeFile(mainDataDir() + "/kalibracja/" + file, cp1250Lines(lines));
     }
-    void render(const QString& form, bool print = false) { vFunRysujSwiadectwo(form, document, state, print, &preview, &pages); }
+    void render(const QString& form, bool print = false)
+    {
+        RenderOptions o = options;
+        o.PrintingMode = print;
+        vFunRysujSwiadectwo(form, document, o, pages, &preview);
+    }
     QStringList texts(int page) const
     {
         QStringList out;
@@ -84,10 +89,10 @@ TEST_F(Renderer, DrukBezKropekChoosesTheCertificateFileOnly)
     document.set("STALY_C_DATA_LABEL", "arkusz");
 
     for (bool print : {false, true}) {
-        state.PrintNoDots = false;
+        options.PrintNoDots = false;
         render("TFKoniec", print);
         EXPECT_EQ(texts(1), QStringList{"z kropkami"});
-        state.PrintNoDots = true;
+        options.PrintNoDots = true;
         render("TFKoniec", print);
         EXPECT_EQ(texts(1), QStringList{"bez kropek"});
         render("TFArkuszStr2", print);
@@ -113,7 +118,7 @@ TEST_F(Renderer, GradeSheetsDrawEverythingOnPageOneAndHideTheSecondTab)
 
 TEST_F(Renderer, OptionalWordsLeftEmptyAreNeitherDrawnNorCrossedOut)
 {
-    state.WykreskujPuste = true;
+    options.WykreskujPuste = true;
     layout(kCertificateFile, "<ZMIENNA_SzkolaWE_STR1_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
                              "<ZMIENNA_UrodzonyWE_STR1_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
                              "<ZMIENNA_Inne_STR1_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
@@ -141,7 +146,7 @@ TEST_F(Renderer, OptionalWordsLeftEmptyAreNeitherDrawnNorCrossedOut)
 
 TEST_F(Renderer, MemoRecordsTakeTheMemoLinesInTurn)
 {
-    state.WykreskujPuste = true;
+    options.WykreskujPuste = true;
     layout("kalibracja_telmora_arkusz_str2.set", "<ZMIENNA_M_DATA_MEMO1>10,0,300,100,Arial,12,0,0,0,0,0\n"
                                                  "<ZMIENNA_M_DATA_MEMO2>10,0,300,120,Arial,12,0,0,0,0,0\n"
                                                  "<STALY_X_DATA_LABEL>10,0,300,130,Arial,12,0,0,0,0,0\n"
@@ -160,7 +165,7 @@ TEST_F(Renderer, MemoRecordsTakeTheMemoLinesInTurn)
     ASSERT_EQ(strokes(1).size(), 1);
     EXPECT_EQ(strokes(1)[0].from.y(), 130); // the third line of M, crossed out
 
-    state.WykreskujPuste = false;
+    options.WykreskujPuste = false;
     render("TFArkuszStr2");
     EXPECT_TRUE(strokes(1).isEmpty());
 
@@ -233,7 +238,6 @@ TEST_F(Renderer, PreviewDrawsThePagesOverTheirBackgrounds)
 
 TEST_F(Renderer, PrintModeLeavesThePreviewAndDrawsStampsPerTest)
 {
-    state.PrintingMode = true;
     layout(kCertificateFile, "<GRAFIKA: PIECZATKA ZDJECIA>10,20,30,40,Arial,12,0,0,0,0,0\n");
     render("TFKoniec", true);
     EXPECT_EQ(preview.imagesSet, 0);
@@ -247,7 +251,7 @@ TEST_F(Renderer, PrintModeLeavesThePreviewAndDrawsStampsPerTest)
 TEST_F(Renderer, AMissingFormattingFileIsReportedAndLeavesEmptyPages)
 {
     QDir().mkpath(mainDataDir());
-    state.PrintNoDots = true;
+    options.PrintNoDots = true;
     render("TFKoniec");
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Funkcja: vFunRysujSwiadectwo()\n\nBłąd podczas próby otwarcia pliku do odczytu\n"
@@ -284,8 +288,8 @@ TEST_F(Renderer, DamagedFormattingFilesNeitherCrashNorHang)
              + "\r\n" + QByteArray(2 * 1024 * 1024, '>') + "\r\n";
     writeFile(mainDataDir() + "/kalibracja/" + kCertificateFile, bytes);
     document.set("ZMIENNA_A_STR1_DATA_EDIT", "a b c d e f g h i j k");
-    state.WykreskujPuste = true;
-    vFunRysujSwiadectwo("TFKoniec", document, state, false, &preview); // real pictures and preview
+    options.WykreskujPuste = true;
+    drawPreview("TFKoniec", document, options, preview); // the drawing calls and the preview
     EXPECT_EQ(preview.imagesSet, 2);
 
     // The same composition counted: the row of dots across four thousand million units is

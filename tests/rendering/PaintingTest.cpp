@@ -4,7 +4,7 @@
 
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -71,19 +71,19 @@ QList<Word> wordsOf(const QString& pdf)
 TEST(Painting, OutlinesAndStrokesCoverTheUnitsUpToTheirEnds)
 {
     // Drawn into a page picture and replayed one unit to one pixel.
-    RenderState state;
-    PagePictures pages(state.Page1Picture, state.Page2Picture);
+    DocumentPages composed;
+    PagePictures pages(composed.page1, composed.page2);
     pages.open();
     pages.page(1).drawOutline({10, 20, 30, 40});
     pages.page(1).drawStroke({50, 60}, {70, 60});
     pages.page(1).drawStroke({90, 60}, {80, 60});
     pages.page(2).drawOutline({0, 0, 885, 1314});
     pages.close();
-    EXPECT_EQ(state.Page1Picture.boundingRect(), QRect(0, 0, 885, 1314));
+    EXPECT_EQ(composed.page1.boundingRect(), QRect(0, 0, 885, 1314));
 
     QImage image = blank(885, 1314);
     QPainter painter(&image);
-    drawPageInto(painter, state.Page1Picture, QRectF(0, 0, 885, 1314));
+    drawPageInto(painter, composed.page1, QRectF(0, 0, 885, 1314));
     painter.end();
     EXPECT_TRUE(dark(image, 10, 20) && dark(image, 29, 20) && dark(image, 29, 39) && dark(image, 10, 39));
     EXPECT_FALSE(dark(image, 30, 20) || dark(image, 10, 40) || dark(image, 9, 25) || dark(image, 20, 30));
@@ -95,8 +95,8 @@ TEST(Painting, OutlinesAndStrokesCoverTheUnitsUpToTheirEnds)
 
 TEST(Painting, ReplayFillsAnyRectangleAtAnyResolution)
 {
-    RenderState state;
-    PagePictures pages(state.Page1Picture, state.Page2Picture);
+    DocumentPages composed;
+    PagePictures pages(composed.page1, composed.page2);
     pages.open();
     pages.page(1).drawOutline({0, 0, 885, 1314});
     pages.close();
@@ -109,7 +109,7 @@ TEST(Painting, ReplayFillsAnyRectangleAtAnyResolution)
     for (const Case& c : {Case{300, QRect(40, 30, 1770, 2628)}, Case{1200, QRect(100, 50, 885, 2628)}}) {
         QImage image = blank(c.target.right() + 50, c.target.bottom() + 50, c.dpi);
         QPainter painter(&image);
-        drawPageInto(painter, state.Page1Picture, c.target);
+        drawPageInto(painter, composed.page1, c.target);
         painter.end();
         const QRect ink = inked(image);
         EXPECT_LE(std::abs(ink.left() - c.target.left()), 1) << c.dpi;
@@ -135,9 +135,9 @@ TEST(Painting, AComposedPageGoesToPdfAsTextWhereItsRecordsPutIt)
     document.set("ZMIENNA_Prawy_STR1_DATA_EDIT", "Prawy");
     document.set("ZMIENNA_Srodek_STR1_DATA_EDIT", "Środek");
     document.set("ZMIENNA_Drugi_STR2_DATA_EDIT", "Drugi");
-    RenderState state;
-    state.PrintingMode = true;
-    vFunRysujSwiadectwo("TFKoniec", document, state, true, nullptr);
+    RenderOptions options;
+    options.PrintingMode = true;
+    const DocumentPages composed = composePages("TFKoniec", document, options);
 
     // Where the words must land: the fonts' own metrics (PrintedPositions.h).
     auto font = [](const char* face, int points, bool bold, bool italic = false) {
@@ -158,7 +158,7 @@ TEST(Painting, AComposedPageGoesToPdfAsTextWhereItsRecordsPutIt)
         // The page rectangle of a margin preset: left 10, right 200, top 5, bottom 290 mm.
         auto units = [dpi](int mm) { return std::floor(mm * 10.0 / 254.0 * dpi); };
         const QRectF target(QPointF(units(10), units(5)), QPointF(units(200), units(290)));
-        printed::writePdf(pdf, {&state.Page1Picture, &state.Page2Picture}, dpi, target);
+        printed::writePdf(pdf, {&composed.page1, &composed.page2}, dpi, target);
         const QList<Word> words = wordsOf(pdf);
         for (const printed::Landing& l : printed::land(expected, printed::printedWords(pdf), dpi, target)) {
             ASSERT_TRUE(l.found) << qPrintable(l.expected.text) << " " << dpi;
@@ -195,18 +195,18 @@ TEST(Painting, ThePreviewDrawsTextWhereThePrintedPagePutsIt)
     for (const char* name : {"ZMIENNA_A_DATA_EDIT", "ZMIENNA_B_DATA_EDIT", "ZMIENNA_C_DATA_EDIT",
                              "ZMIENNA_D_DATA_EDIT", "ZMIENNA_E_DATA_EDIT", "ZMIENNA_F_DATA_EDIT"})
         document.set(name, sentence);
-    RenderState state;
-    state.PrintingMode = true;
-    vFunRysujSwiadectwo("TFArkuszStr2", document, state, true, nullptr);
+    RenderOptions options;
+    options.PrintingMode = true;
+    const DocumentPages composed = composePages("TFArkuszStr2", document, options);
     RecordingPages calls;
-    vFunRysujSwiadectwo("TFArkuszStr2", document, state, true, nullptr, &calls);
+    vFunRysujSwiadectwo("TFArkuszStr2", document, options, calls);
 
     // Four times the page's size: a unit is four pixels.
     const QRectF target(0, 0, 4 * 885, 4 * 1314);
     QImage printed = blank(4 * 885, 4 * 1314), preview = blank(4 * 885, 4 * 1314);
     {
         QPainter painter(&printed);
-        drawPageInto(painter, state.Page1Picture, target);
+        drawPageInto(painter, composed.page1, target);
     }
     {
         QPainter painter(&preview);
@@ -227,8 +227,8 @@ TEST(Painting, FramesAndStrokesAfterAClipSurviveReplayWhileTheClipHolds)
 {
     // A clipped text (Arial 12 points: recorded shifted, so clipped by hand) and an emblem
     // whose drawing overflows its box, each followed by a frame and a stroke.
-    RenderState state;
-    PagePictures pages(state.Page1Picture, state.Page2Picture);
+    DocumentPages composed;
+    PagePictures pages(composed.page1, composed.page2);
     pages.open();
     PageSurface& page = pages.page(1);
     page.setFace("Arial");
@@ -273,7 +273,7 @@ TEST(Painting, FramesAndStrokesAfterAClipSurviveReplayWhileTheClipHolds)
     QImage image = blank(885, 1314);
     {
         QPainter painter(&image);
-        drawPageInto(painter, state.Page1Picture, QRectF(0, 0, 885, 1314));
+        drawPageInto(painter, composed.page1, QRectF(0, 0, 885, 1314));
     }
     check(image, QRectF(0, 0, 885, 1314), 1, "image");
 
@@ -288,7 +288,7 @@ TEST(Painting, FramesAndStrokesAfterAClipSurviveReplayWhileTheClipHolds)
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
-        drawPageInto(painter, state.Page1Picture, target);
+        drawPageInto(painter, composed.page1, target);
     }
     QProcess p;
     p.start("pdftoppm", {"-r", "150", "-png", "-singlefile", pdf, root() + "/page"});

@@ -1,9 +1,10 @@
 #include "RenderingFakes.h"
 #include "TestEnvironment.h"
 
+#include "formatting/FormattingRecord.h"
 #include "rendering/Pictures.h"
 #include "rendering/Primitives.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -16,14 +17,15 @@ using namespace testenv;
 namespace {
 
 struct Fixture : ::testing::Test {
-    RenderState state;
+    RenderOptions options;
+    TRekordKalibracji parsed;
     FakePreview preview;
     RecordingSurface surface;
-    Primitives draw{state, &preview};
+    Primitives draw{options, parsed, &preview};
 
-    void SetUp() override { state.WykreskujPuste = false; }
+    void SetUp() override { options.WykreskujPuste = false; }
 
-    void record(const QByteArray& line) { vFunParsujRekordKalibracji(line, state.RekordKalibracji); }
+    void record(const QByteArray& line) { vFunParsujRekordKalibracji(line, parsed); }
     void text(const QByteArray& line, const QString& t)
     {
         record(line);
@@ -59,7 +61,7 @@ TEST_F(TextPrimitive, StandsOnTheBottomOfItsBoxWhateverTheTopInTheFile)
         EXPECT_FALSE(op.font.underline());
         const int top = 500 - c.cell - c.below;
         EXPECT_EQ(op.box, (Box{100, top, 400, 500})) << c.size;
-        EXPECT_EQ(state.RekordKalibracji.Y1, top);
+        EXPECT_EQ(parsed.Y1, top);
     }
 }
 
@@ -87,11 +89,11 @@ TEST_F(TextPrimitive, EmptyTextIsCrossedOutOnlyWhenAsked)
 {
     text("<T>10,20,300,100,Arial,12,0,0,0,0,0", "");
     EXPECT_TRUE(surface.ops().isEmpty());
-    EXPECT_EQ(state.RekordKalibracji.Y1, 20);
+    EXPECT_EQ(parsed.Y1, 20);
 
-    state.WykreskujPuste = true;
+    options.WykreskujPuste = true;
     text("<T>10,20,300,100,Arial,12,0,0,0,0,0", "");
-    state.PrintNoDots = true;
+    options.PrintNoDots = true;
     text("<T>10,20,300,100,Arial,12,0,0,0,0,0", "");
     const auto strokes = opsOf(surface, DrawOp::Stroke);
     ASSERT_EQ(strokes.size(), 2);
@@ -108,7 +110,7 @@ TEST_F(TextPrimitive, JustificationSpreadsWordsWithWholeGaps)
     text("<T>10,0,40,100,Arial,12,3,0,0,0,0", "a b c d e");
     ASSERT_EQ(surface.ops().size(), 1);
     EXPECT_EQ(surface.ops()[0].kind, DrawOp::TextAt);
-    EXPECT_EQ(surface.ops()[0].from, QPointF(10, state.RekordKalibracji.Y1));
+    EXPECT_EQ(surface.ops()[0].from, QPointF(10, parsed.Y1));
     EXPECT_EQ(surface.ops()[0].text, "a b c d e");
 
     struct Case {
@@ -141,7 +143,7 @@ TEST_F(TextPrimitive, JustificationSpreadsWordsWithWholeGaps)
         }
         EXPECT_EQ(ops[i].text, words.last());
         EXPECT_NEAR(ops[i].from.x() + fm.horizontalAdvance(words.last()), c.right, 1e-6); // ends exactly at X2
-        EXPECT_EQ(ops[i].from.y(), state.RekordKalibracji.Y1);
+        EXPECT_EQ(ops[i].from.y(), parsed.Y1);
     }
 }
 
@@ -204,7 +206,7 @@ TEST_F(Graphics, StampAndEmblemOnlyWhenPrintingAndOnlyFromGoodFiles)
     EXPECT_TRUE(messages().shown().isEmpty());
 
     // Missing files: the message each time, nothing drawn.
-    state.PrintingMode = true;
+    options.PrintingMode = true;
     draw.vFunRysujPieczatke(surface);
     draw.vFunRysujPieczatke(surface);
     draw.vFunRysujOrzelka(surface);
@@ -255,9 +257,9 @@ TEST_F(Graphics, StampAndEmblemOnlyWhenPrintingAndOnlyFromGoodFiles)
 
 TEST_F(Selection, OutlinesTheSelectedObjectAndBringsItIntoView)
 {
-    state.FormattingMode = true;
-    state.FormattingSelection = "ZMIENNA_A_STR2_DATA_EDIT";
-    state.WykreskujPuste = true;
+    options.FormattingMode = true;
+    options.FormattingSelection = "ZMIENNA_A_STR2_DATA_EDIT";
+    options.WykreskujPuste = true;
 
     // A tall text box: only a 20-unit strip at its bottom, scrolled to Y2 / 2.
     text("<ZMIENNA_A_STR2_DATA_EDIT>620,100,800,220,Arial,12,0,0,0,0,0", "");
@@ -273,10 +275,10 @@ TEST_F(Selection, OutlinesTheSelectedObjectAndBringsItIntoView)
     // A text line: the whole recomputed box, scrolled to Y2 * 2 / 3; left half: x 0.
     preview = FakePreview();
     surface.clear();
-    state.FormattingSelection = "ZMIENNA_B_STR1_DATA_EDIT";
+    options.FormattingSelection = "ZMIENNA_B_STR1_DATA_EDIT";
     text("<ZMIENNA_B_STR1_DATA_EDIT>20,0,300,400,Arial,12,0,0,0,0,0", "tekst");
     ASSERT_EQ(surface.ops().size(), 2);
-    EXPECT_EQ(surface.ops()[1].box, (Box{20, state.RekordKalibracji.Y1, 300, 400}));
+    EXPECT_EQ(surface.ops()[1].box, (Box{20, parsed.Y1, 300, 400}));
     EXPECT_EQ(preview.pagesShown, QList<int>{1});
     EXPECT_EQ(preview.vertical, (QList<QPair<int, int>>{{1, 266}, {2, 266}}));
     EXPECT_EQ(preview.horizontal, (QList<QPair<int, int>>{{1, 0}, {2, 0}}));
@@ -289,7 +291,7 @@ TEST_F(Selection, OutlinesTheSelectedObjectAndBringsItIntoView)
     // Dots: the band around the bottom, before the dots.
     preview = FakePreview();
     surface.clear();
-    state.FormattingSelection = "K_STR2_LINIA_Z_KROPEK";
+    options.FormattingSelection = "K_STR2_LINIA_Z_KROPEK";
     record("<K_STR2_LINIA_Z_KROPEK>10,0,20,300,Arial,12,0,0,0,0,0");
     draw.vFunRysujLinieZKropek(surface);
     EXPECT_EQ(surface.ops()[0].box, (Box{10, 296, 20, 304}));
@@ -302,7 +304,7 @@ TEST_F(Selection, OutlinesTheSelectedObjectAndBringsItIntoView)
     // A frame: red in place of black, the view stays.
     preview = FakePreview();
     surface.clear();
-    state.FormattingSelection = "R_STR2_RAMKA";
+    options.FormattingSelection = "R_STR2_RAMKA";
     record("<R_STR2_RAMKA>10,20,30,40,Arial,12,0,0,0,0,0");
     draw.vFunRysujRamke(surface);
     ASSERT_EQ(surface.ops().size(), 1);
@@ -313,7 +315,7 @@ TEST_F(Selection, OutlinesTheSelectedObjectAndBringsItIntoView)
     for (auto primitive : {&Primitives::vFunRysujPieczatke, &Primitives::vFunRysujOrzelka}) {
         preview = FakePreview();
         surface.clear();
-        state.FormattingSelection = "GRAFIKA: STR2";
+        options.FormattingSelection = "GRAFIKA: STR2";
         record("<GRAFIKA: STR2>10,20,30,41,Arial,12,0,0,0,0,0");
         (draw.*primitive)(surface);
         ASSERT_EQ(surface.ops().size(), 1);
@@ -328,12 +330,12 @@ TEST_F(Graphics, BadRecordsDrawWithoutHarm)
     // Every primitive on a real page picture, then the picture replayed onto an image; the
     // same calls recorded too, to count them: huge boxes and sizes must not mean more
     // drawing than the page can show.
-    state.WykreskujPuste = true;
-    state.PrintingMode = true;
+    options.WykreskujPuste = true;
+    options.PrintingMode = true;
     QPicture picture;
     QPainter painter(&picture);
     PainterSurface page(painter);
-    Primitives onPage(state, nullptr);
+    Primitives onPage(options, parsed, nullptr);
     const QByteArray lines[] = {
         "<A>10,20,300,400,Arial,0,0,0,0,0,0",
         "<A>10,20,300,400,Arial,5000,1,0,0,0,0",

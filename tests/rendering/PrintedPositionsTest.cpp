@@ -10,7 +10,7 @@
 #include "formatting/FormattingRecord.h"
 #include "platform/TextCodec.h"
 #include "rendering/PageRenderer.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,21 +182,21 @@ TEST(PrintedPositions, EveryTextOfEveryShippedLayoutLandsWhereItsRecordPutsIt)
         const QString form = QString::fromLatin1(schema.formName);
         const int pageCount = c.document == DocumentTable::Koniec ? 2 : 1;
 
-        RenderState state;
-        state.PrintingMode = true;
-        state.PrintNoDots = c.noDots;
-        state.WykreskujPuste = true;
+        RenderOptions options;
+        options.PrintingMode = true;
+        options.PrintNoDots = c.noDots;
+        options.WykreskujPuste = true;
         RecordingPages calls;
-        vFunRysujSwiadectwo(form, document, state, true, nullptr, &calls);
-        vFunRysujSwiadectwo(form, document, state, true, nullptr);
+        vFunRysujSwiadectwo(form, document, options, calls);
+        const DocumentPages composed = composePages(form, document, options);
         EXPECT_TRUE(messages().shown().isEmpty());
         for (int page = 1; page <= pageCount; ++page)
             texts += opsOf(calls.recorded(page), DrawOp::Text).size();
 
         const QString pdf = root() + "/" + QString::fromLatin1(c.file) + ".pdf";
-        QList<const QPicture*> pictures{&state.Page1Picture};
+        QList<const QPicture*> pictures{&composed.page1};
         if (pageCount == 2)
-            pictures.append(&state.Page2Picture);
+            pictures.append(&composed.page2);
         printed::writePdf(pdf, pictures, kDpi, presetTarget());
         if (!qEnvironmentVariableIsEmpty("TELMORA_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("TELMORA_KEEP_PDF") + "/" + QString::fromLatin1(c.file) + ".pdf");
@@ -245,9 +245,9 @@ TEST(PrintedPositions, EverySizeAndAlignmentLandsWhereTheMetricsPutIt)
             }
         }
         writeFile(mainDataDir() + "/kalibracja/kalibracja_telmora_arkusz_str2.set", cp1250Lines(layout));
-        RenderState state;
-        state.PrintingMode = true;
-        vFunRysujSwiadectwo("TFArkuszStr2", document, state, true, nullptr);
+        RenderOptions options;
+        options.PrintingMode = true;
+        const DocumentPages composed = composePages("TFArkuszStr2", document, options);
 
         // Expected words from the records themselves.
         QList<printed::ExpectedWord> expected;
@@ -262,7 +262,7 @@ TEST(PrintedPositions, EverySizeAndAlignmentLandsWhereTheMetricsPutIt)
                                                platform::fromCp1250(r.Nazwa) + " " + line.section(',', 4, 6));
         }
         const QString pdf = root() + QString("/sizes%1.pdf").arg(points);
-        printed::writePdf(pdf, {&state.Page1Picture}, kDpi, presetTarget());
+        printed::writePdf(pdf, {&composed.page1}, kDpi, presetTarget());
         if (!qEnvironmentVariableIsEmpty("TELMORA_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("TELMORA_KEEP_PDF") + QString("/sizes%1.pdf").arg(points));
         const Summary s = check(expected, pdf, QString("%1 pt").arg(points));

@@ -3,7 +3,7 @@
 
 #include "editors/DocumentContent.h"
 #include "rendering/PageRenderer.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 #include "rendering/PreviewSink.h"
 #include "rendering/RecordingSurface.h"
 
@@ -97,13 +97,14 @@ inline QByteArray tinyMetafile()
     return h + body + eof;
 }
 
-// The certificate of the placed-texts layout composed for paper into the state's pictures.
-inline void composePlacedTextsCertificate(RenderState& state)
+// The certificate of the placed-texts layout composed for paper.
+inline DocumentPages composePlacedTextsCertificate(const RenderOptions& options = {})
 {
     testenv::writePlacedTextsLayout();
     FakeDocument document;
     for (const testenv::PlacedText& p : testenv::kPlacedTexts)
         document.set(p.name, QString::fromUtf8(p.text));
-    state.PrintingMode = true;
-    vFunRysujSwiadectwo("TFKoniec", document, state, true, nullptr);
+    RenderOptions forPaper = options;
+    forPaper.PrintingMode = true;
+    return composePages("TFKoniec", document, forPaper);
 }

@@ -63,7 +63,7 @@ inline void expectPlacedTexts(const PdfText& text, const std::array<int, 8>& mm,
         const QList<PdfWord> found = text.on(firstPage + p.page - 1, QString::fromUtf8(p.text));
         ASSERT_EQ(found.size(), 1) << p.text;
         const PdfWord& w = found.first();
-        const KrawedzieStrony e = krawedzieStrony(mm, p.page);
+        const PageEdges e = pageEdges(mm, p.page);
         const double sx = double(e.right - e.left) / kPageWidth, sy = double(e.bottom - e.top) / kPageHeight;
         RecordingSurface cell;
         cell.setFace(QString::fromLatin1(p.face));

@@ -84,13 +84,13 @@ struct ClassPrintWindow : ::testing::Test {
     {
         whenShown(w.get(), [this] { return static_cast<QWidget*>(w->printDialog()); }, [printer, duplex](QWidget* d) {
             auto* dialog = static_cast<TFDrukuj*>(d);
-            const int i = dialog->drukarki()->findText(printer);
+            const int i = dialog->printers()->findText(printer);
             if (i < 0) {
                 ADD_FAILURE() << "no printer " << printer.toStdString();
                 dialog->reject();
                 return;
             }
-            dialog->drukarki()->setCurrentIndex(i);
+            dialog->printers()->setCurrentIndex(i);
             dialog->DrukarkiComboBoxChange();
             dialog->duplex()->setChecked(duplex);
             QTest::mouseClick(dialog->findChild<QPushButton*>("DrukujButton"), Qt::LeftButton);
@@ -126,7 +126,7 @@ TEST_F(ClassPrintWindow, PdfHoldsExactlyTheTickedStudentsInTreeOrder)
     const QString pdf = root() + "/klasa.pdf";
     messages().setNextFileName(pdf);
     chooseAllBut({1, 4, 6});
-    printOn(TFDrukuj::plikPdf(), false);
+    printOn(TFDrukuj::pdfEntry(), false);
     w->DrukujDlaCalejKlasyClick();
 
     EXPECT_TRUE(w->printDialog()->printed());
@@ -147,7 +147,7 @@ TEST_F(ClassPrintWindow, CancelHalfwayTellsHowManyWereSentAndWritesNothing)
     const QString pdf = root() + "/klasa.pdf";
     messages().setNextFileName(pdf);
     chooseAllBut({});
-    printOn(TFDrukuj::plikPdf(), false);
+    printOn(TFDrukuj::pdfEntry(), false);
     QString shownWhenCancelled;
     whenShown(
         w.get(),

@@ -3,7 +3,7 @@
 #include "formatting/FormattingRecord.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 #include "ui/EditorWindow.h"
 #include "ui/FormattingDialog.h"
 #include "ui/MainWindow.h"
@@ -122,7 +122,7 @@ TEST(FormattingDialog, BasicFromTheMenuListsVariablesShowsSamplesAndLeavesTheDat
 
     f.openFromMenu("Formatowaniewiadectwapodstawowe1", [&] {
         EXPECT_EQ(f.dialog->windowTitle(), "Formatowanie podstawowe");
-        EXPECT_TRUE(f.w.renderState().FormattingMode);
+        EXPECT_TRUE(f.dialog->renderOptions().FormattingMode);
         EXPECT_EQ(f.types()->count(), 12);
         EXPECT_EQ(f.types()->currentIndex(), 0);
         ASSERT_GT(f.objects()->count(), 0);
@@ -151,7 +151,7 @@ TEST(FormattingDialog, BasicFromTheMenuListsVariablesShowsSamplesAndLeavesTheDat
         EXPECT_FALSE(f.button("ZastosujGrupa2Button")->isEnabled()); // basic mode
     });
 
-    EXPECT_FALSE(f.w.renderState().FormattingMode);
+    EXPECT_FALSE(f.dialog->renderOptions().FormattingMode);
     EXPECT_EQ(readFile(strFunSciezkaKopiiRoboczej()), workingCopy);
     EXPECT_EQ(f.w.currentRecord().student.StudentKey, student);
     EXPECT_EQ(f.w.currentRecord().document(0).text("ZMIENNA_ImieNazwisko_STR1_DATA_EDIT"), realName);
@@ -251,7 +251,8 @@ TEST(FormattingDialog, TypeChangeSetsTheOptionAndTheGroupButtons)
         QCheckBox* noDots = f.w.printNoDotsCheckBox();
         f.chooseType(1);
         EXPECT_TRUE(noDots->isChecked());
-        EXPECT_TRUE(f.w.renderState().PrintNoDots);
+        EXPECT_TRUE(f.w.renderOptions().PrintNoDots);
+        EXPECT_TRUE(f.dialog->renderOptions().PrintNoDots);
         EXPECT_TRUE(readFile(mainDataDir() + "/ustawienia.set").contains("<DRUKUJ KROPKI>FALSE"));
         EXPECT_EQ(f.objects()->itemText(0), "GRAFIKA: ORZELEK");
         f.chooseType(0);
@@ -365,10 +366,10 @@ TEST(FormattingDialog, FromAnEditorOnlyItsTypeWithoutCoordinatesOrSamples)
         EXPECT_EQ(f.w.currentRecord().document(1).text("ZMIENNA_NazwaSzkoly1_DATA_EDIT"), before);
         f.button("CloseButton")->click();
     });
-    f.dialog->vFunOtworzZEdytora(&editor, 2);
+    f.dialog->vFunOtworzZEdytora(&editor, 2, f.w.renderOptions());
     EXPECT_TRUE(ran);
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_FALSE(f.w.renderState().FormattingMode);
+    EXPECT_FALSE(f.dialog->renderOptions().FormattingMode);
     EXPECT_FALSE(f.types()->isHidden());
     EXPECT_TRUE(f.dialog->FillSamples);
     EXPECT_FALSE(f.dialog->HideCoordinates);
@@ -414,5 +415,5 @@ TEST(FormattingDialog, TheEditorsFontButtonOpensItForTheEditorsTypeOverTheStuden
     EXPECT_TRUE(ran);
     EXPECT_EQ(lineOf(0, "ZMIENNA_ImieNazwisko_STR1_DATA_EDIT"),
               "<ZMIENNA_ImieNazwisko_STR1_DATA_EDIT>110,319,775,341 STR1 ZMIENNA:,Liberation Sans,12,1,0,0,0,0");
-    EXPECT_FALSE(f.w.renderState().FormattingMode);
+    EXPECT_FALSE(f.dialog->renderOptions().FormattingMode);
 }

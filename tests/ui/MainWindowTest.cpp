@@ -130,8 +130,8 @@ TEST(MainWindow, StartOptionsFollowSettingsAndAreWrittenBack)
         w.vFunInicjalizujProgram();
         EXPECT_EQ(w.wykreskujPusteCheckBox()->isChecked(), c.wykreskuj);
         EXPECT_EQ(w.printNoDotsCheckBox()->isChecked(), c.noDots);
-        EXPECT_EQ(w.renderState().WykreskujPuste, c.wykreskuj);
-        EXPECT_EQ(w.renderState().PrintNoDots, c.noDots);
+        EXPECT_EQ(w.renderOptions().WykreskujPuste, c.wykreskuj);
+        EXPECT_EQ(w.renderOptions().PrintNoDots, c.noDots);
         EXPECT_TRUE(settings().contains(QStringLiteral("<WYKRESKUJ PUSTE>") + c.writtenWykreskuj + "\r\n"))
             << qPrintable(settings());
         EXPECT_FALSE(w.fileState().UnsavedChanges);

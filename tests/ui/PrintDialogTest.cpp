@@ -5,7 +5,7 @@
 
 #include "program/Settings.h"
 #include "rendering/PageRenderer.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 #include "ui/PrintDialog.h"
 
 #include <QCheckBox>
@@ -23,7 +23,7 @@ namespace {
 QByteArray presets() { return readFile(mainDataDir() + "/marginesy.set"); }
 
 struct PrintDialog : ::testing::Test {
-    RenderState state;
+    DocumentPages composed;
     std::unique_ptr<TFDrukuj> dialog;
 
     void SetUp() override
@@ -35,7 +35,7 @@ struct PrintDialog : ::testing::Test {
     {
         writeFile(mainDataDir() + "/marginesy.set", presetFile);
         bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, chosen);
-        dialog = std::make_unique<TFDrukuj>(state);
+        dialog = std::make_unique<TFDrukuj>();
         dialog->FormShow();
     }
     QStringList values() const
@@ -48,14 +48,18 @@ struct PrintDialog : ::testing::Test {
     void click(const char* name) { QTest::mouseClick(dialog->findChild<QAbstractButton*>(name), Qt::LeftButton); }
     void composeCertificate()
     {
-        composePlacedTextsCertificate(state);
-        dialog->setDocument("TFKoniec", 2);
+        composed = composePlacedTextsCertificate();
+        TFDrukuj::Job job;
+        RenderOptions options;
+        options.PrintingMode = true;
+        job.documents = std::make_shared<ComposedDocument>("TFKoniec", options, composed);
+        dialog->setJob(job);
     }
     void choosePrinter(const QString& name)
     {
-        const int i = dialog->drukarki()->findText(name);
+        const int i = dialog->printers()->findText(name);
         ASSERT_GE(i, 0) << name.toStdString();
-        dialog->drukarki()->setCurrentIndex(i);
+        dialog->printers()->setCurrentIndex(i);
         dialog->DrukarkiComboBoxChange();
     }
 };
@@ -86,25 +90,25 @@ TEST_F(PrintDialog, ControlsAreAsTabled)
     for (int n = 1; n <= 16; ++n)
         EXPECT_TRUE(dialog->findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(n)));
     // "Plik PDF" always ends the printer list.
-    EXPECT_EQ(dialog->drukarki()->itemText(dialog->drukarki()->count() - 1), "Plik PDF");
+    EXPECT_EQ(dialog->printers()->itemText(dialog->printers()->count() - 1), "Plik PDF");
     dialog->grab().save(root() + "/dialog.png");
 }
 
 TEST_F(PrintDialog, ShowingSelectsTheStoredPresetOrTheFirst)
 {
     open(kTwoPresets, "B");
-    EXPECT_EQ(dialog->marginesy()->count(), 2);
-    EXPECT_EQ(dialog->marginesy()->currentText(), "B");
+    EXPECT_EQ(dialog->presets()->count(), 2);
+    EXPECT_EQ(dialog->presets()->currentText(), "B");
     EXPECT_EQ(values(), (QStringList{"12", "190", "8", "280", "3", "207", "-2", "300"}));
 
     open(kTwoPresets, "nieznane");
-    EXPECT_EQ(dialog->marginesy()->currentText(), "A");
+    EXPECT_EQ(dialog->presets()->currentText(), "A");
     EXPECT_EQ(values(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
     EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy), "A");
 
     // An empty file: an empty list, the values stay.
     open("", "A");
-    EXPECT_EQ(dialog->marginesy()->count(), 0);
+    EXPECT_EQ(dialog->presets()->count(), 0);
     EXPECT_EQ(values(), (QStringList{"0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_TRUE(messages().shown().isEmpty());
 }
@@ -117,8 +121,8 @@ TEST_F(PrintDialog, SaveAsNewSaveEditsDeleteAndRestore)
     click("ZapiszButton");
     EXPECT_EQ(presets(), kTwoPresets + "<C>1,2,4,5,5,6,7,8\r\n");
     // The list shows C but keeps the preset chosen before, with its stored values.
-    EXPECT_EQ(dialog->marginesy()->count(), 3);
-    EXPECT_EQ(dialog->marginesy()->currentText(), "A");
+    EXPECT_EQ(dialog->presets()->count(), 3);
+    EXPECT_EQ(dialog->presets()->currentText(), "A");
     EXPECT_EQ(values()[2], "3");
 
     // An existing name writes nothing; a name the file cannot hold is refused.
@@ -139,11 +143,11 @@ TEST_F(PrintDialog, SaveAsNewSaveEditsDeleteAndRestore)
     // Delete: no question; the list then selects its first item.
     click("BitBtn2");
     EXPECT_EQ(presets(), "<B>12,190,8,280,3,207,-2,300\r\n<C>1,2,4,5,5,6,7,8\r\n");
-    EXPECT_EQ(dialog->marginesy()->currentText(), "B");
+    EXPECT_EQ(dialog->presets()->currentText(), "B");
 
     click("ResetButton");
     EXPECT_EQ(presets(), "<A4 standardowe>5,205,0,297,5,205,0,297\r\n");
-    EXPECT_EQ(dialog->marginesy()->currentText(), "A4 standardowe");
+    EXPECT_EQ(dialog->presets()->currentText(), "A4 standardowe");
     EXPECT_EQ(values(), (QStringList{"5", "205", "0", "297", "5", "205", "0", "297"}));
 }
 
@@ -202,8 +206,8 @@ TEST_F(PrintDialog, CalibrationPageOutlinesEveryObjectWithItsName)
     const QList<PdfWord> name = text.on(1, "ZMIENNA_Lewy_STR1_DATA_EDIT");
     ASSERT_EQ(name.size(), 1);
     EXPECT_NEAR(name[0].xMin, 12 + (100 + 2) * 178.0 / 885, 0.1);
-    // The page pictures of the document are untouched.
-    EXPECT_FALSE(state.Page1Picture.isNull());
+    // The pages of the document are untouched.
+    EXPECT_FALSE(composed.page1.isNull());
     EXPECT_TRUE(dialog->isHidden());
 }
 

@@ -12,7 +12,7 @@
 #include "platform/TextCodec.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
-#include "rendering/RenderState.h"
+#include "rendering/RenderOptions.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -115,17 +115,17 @@ int main(int argc, char** argv)
         const DocumentSchema& schema = DocumentTable::schema(layout.document);
         Document document(schema);
         fill(document, readRecords(dataFolder + QStringLiteral("/kalibracja/") + layout.file));
-        RenderState state;
-        state.PrintingMode = !preview;
-        state.WykreskujPuste = true;
-        state.PrintNoDots = layout.id == QLatin1String("koniec_bk");
-        vFunRysujSwiadectwo(QString::fromLatin1(schema.formName), document, state, !preview, nullptr);
+        RenderOptions options;
+        options.PrintingMode = !preview;
+        options.WykreskujPuste = true;
+        options.PrintNoDots = layout.id == QLatin1String("koniec_bk");
+        const DocumentPages composed = composePages(QString::fromLatin1(schema.formName), document, options);
         for (int n = 1; n <= (layout.certificate ? 2 : 1); ++n) {
             QImage image(::kPageWidth, ::kPageHeight, QImage::Format_RGB32);
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
-            drawPageInto(painter, n == 1 ? state.Page1Picture : state.Page2Picture,
+            drawPageInto(painter, n == 1 ? composed.page1 : composed.page2,
                          QRectF(0, 0, ::kPageWidth, ::kPageHeight));
             painter.end();
             const QString name = layout.certificate ? QStringLiteral("%1_str%2.png").arg(layout.id).arg(n)

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+// What a composition is drawn under. The caller hands a copy to the renderer; nothing of
+// a composition is kept anywhere but in the pages it returns or draws.
+struct RenderOptions {
+    // For paper: the emblem and the stamp place are drawn, and the pages are left as page
+    // pictures instead of going to the preview.
+    bool PrintingMode = false;
+
+    // The toolbar options, as their boxes show them.
+    bool WykreskujPuste = true; // "Wykreskuj puste pola"
+    bool PrintNoDots = false;   // "Druk bez kropek"
+
+    // While the formatting dialog is open, the object of this name (the text of its
+    // VariableComboBox) is outlined in red and brought into view.
+    bool FormattingMode = false;
+    QString FormattingSelection;
+};
