@@ -127,7 +127,7 @@ int check(const QString& path)
 std::optional<std::array<int, 8>> exportPreset(const QString& name)
 {
     QStringList names;
-    const bool haveFile = platform::fileExists(strFunPlikMarginesow());
+    const bool haveFile = platform::fileExists(presetsFile());
     if (haveFile && !bFunWczytajListeUstawienMarginesow(names))
         return std::nullopt;
     QString chosen = name;
@@ -139,7 +139,7 @@ std::optional<std::array<int, 8>> exportPreset(const QString& name)
     if (chosen.isEmpty() && name.isEmpty())
         return std::array<int, 8>{5, 205, 0, 297, 5, 205, 0, 297};
     if (!names.contains(chosen)) {
-        err(QStringLiteral("Nie ma ustawień wydruku \"%1\" w pliku %2").arg(chosen, strFunPlikMarginesow()));
+        err(QStringLiteral("Nie ma ustawień wydruku \"%1\" w pliku %2").arg(chosen, presetsFile()));
         return std::nullopt;
     }
     PresetValues values;

@@ -66,7 +66,7 @@ DocumentPages calibrationPages(const QString& form, const RenderOptions& options
     }
 
     platform::LineReader in;
-    if (!in.open(strFunPlikKalibracjiFormularza(form, options))) {
+    if (!in.open(formattingFileOfForm(form, options))) {
         pages.close();
         return result;
     }

@@ -79,14 +79,14 @@ QString moved(int value, int delta)
 
 } // namespace
 
-QString strFunPlikMarginesow() { return strFunSciezkaGlownegoKatalogu() + "/marginesy.set"; }
-QString strFunPlikMarginesowBak() { return strFunSciezkaGlownegoKatalogu() + "/marginesy.bak"; }
-QString strFunOryginalnyPlikMarginesow() { return strFunSciezkaProgramu() + "/marginesy.set"; }
+QString presetsFile() { return strFunSciezkaGlownegoKatalogu() + "/marginesy.set"; }
+QString presetsRewriteFile() { return strFunSciezkaGlownegoKatalogu() + "/marginesy.bak"; }
+QString shippedPresetsFile() { return strFunSciezkaProgramu() + "/marginesy.set"; }
 
 bool bFunWczytajListeUstawienMarginesow(QStringList& names)
 {
     names.clear();
-    const QString path = strFunPlikMarginesow();
+    const QString path = presetsFile();
     platform::LineReader in;
     if (!in.open(path)) {
         reportRead("bFunWczytajListeUstawienMarginesow", path, in.error());
@@ -104,7 +104,7 @@ bool bFunWczytajListeUstawienMarginesow(QStringList& names)
 
 bool bFunWczytajWybraneMarginesy(const QString& bracketedName, PresetValues& values)
 {
-    const QString path = strFunPlikMarginesow();
+    const QString path = presetsFile();
     platform::LineReader in;
     if (!in.open(path)) {
         reportRead("bFunWczytajWybraneMarginesy", path, in.error());
@@ -132,7 +132,7 @@ bool bFunWczytajWybraneMarginesy(const QString& bracketedName, PresetValues& val
 
 int iFunSprawdzCzyIstnieje(const QString& bracketedName)
 {
-    const QString path = strFunPlikMarginesow();
+    const QString path = presetsFile();
     platform::LineReader in;
     if (!in.open(path)) {
         reportRead("iFunSprawdzCzyIstnieje", path, in.error());
@@ -148,8 +148,8 @@ int iFunSprawdzCzyIstnieje(const QString& bracketedName)
 
 bool bFunSkasujWpis(const QString& name)
 {
-    const QString path = strFunPlikMarginesow();
-    const QString bak = strFunPlikMarginesowBak();
+    const QString path = presetsFile();
+    const QString bak = presetsRewriteFile();
     platform::LineReader in;
     if (!in.open(path)) {
         reportRead("bFunSkasujWpis", path, in.error());
@@ -179,14 +179,14 @@ bool bFunSkasujWpis(const QString& name)
 
 bool bFunZapiszUstawieniaMarginesow(const QString& name, const PresetValues& values)
 {
-    const QString path = strFunPlikMarginesow();
+    const QString path = presetsFile();
     auto failed = [&](int error) {
         reportFailure("Funkcja: bFunZapiszUstawieniaMarginesow()\n\nBłąd otwarcia pliku do zapisu\n" + path
                       + "\nKod błędu :" + code(error));
         return false;
     };
     // Appending rewrites the file whole beside it, so a failed write never leaves half a line.
-    platform::ReplaceFile out(path, strFunPlikMarginesowBak());
+    platform::ReplaceFile out(path, presetsRewriteFile());
     if (!out.open())
         return failed(out.error());
     if (platform::fileExists(path)) {
@@ -203,10 +203,10 @@ bool bFunZapiszUstawieniaMarginesow(const QString& name, const PresetValues& val
     return true;
 }
 
-bool bFunPrzywrocOryginalneMarginesy()
+bool restoreShippedPresets()
 {
-    const QString from = strFunOryginalnyPlikMarginesow();
-    const QString to = strFunPlikMarginesow();
+    const QString from = shippedPresetsFile();
+    const QString to = presetsFile();
     if (!platform::copyFile(from, to, false)) {
         reportFailure("Funkcja: ResetButtonClick()\n\nBłąd kopiowania plik z\n" + from + "\ndo\n" + to + "\nKod błędu :"
                       + code(platform::lastError()));
@@ -215,7 +215,7 @@ bool bFunPrzywrocOryginalneMarginesy()
     return true;
 }
 
-QString strFunBladNazwyUstawien(const QString& name)
+QString presetNameProblem(const QString& name)
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("Nazwa ustawień nie może być pusta.");
@@ -230,7 +230,7 @@ QString strFunBladNazwyUstawien(const QString& name)
     return {};
 }
 
-bool bFunKrokMarginesow(int button, PresetValues& values)
+bool stepPreset(int button, PresetValues& values)
 {
     if (button < 1 || button > 16)
         return false;

@@ -10,9 +10,9 @@
 // corner: the edges of the area page 1 and page 2 are stretched into. Values are kept as
 // the text the file holds; they become numbers only when printing.
 
-QString strFunPlikMarginesow();          // main data folder + "/marginesy.set"
-QString strFunPlikMarginesowBak();       // main data folder + "/marginesy.bak", the rewrite file
-QString strFunOryginalnyPlikMarginesow(); // installation folder + "/marginesy.set"
+QString presetsFile();          // main data folder + "/marginesy.set"
+QString presetsRewriteFile();       // main data folder + "/marginesy.bak", the rewrite file
+QString shippedPresetsFile(); // installation folder + "/marginesy.set"
 
 // The eight values in file order: page 1 left, right, top, bottom, then page 2's.
 using PresetValues = std::array<QString, 8>;
@@ -39,16 +39,16 @@ bool bFunSkasujWpis(const QString& name);
 bool bFunZapiszUstawieniaMarginesow(const QString& name, const PresetValues& values);
 
 // Copies the installation folder's preset file over the user's. False after a reported failure.
-bool bFunPrzywrocOryginalneMarginesy();
+bool restoreShippedPresets();
 
 // Why a typed preset name cannot be stored (a line of the file would read back differently),
 // or empty when it can.
-QString strFunBladNazwyUstawien(const QString& name);
+QString presetNameProblem(const QString& name);
 
 // The step buttons SpeedButton1 .. SpeedButton16: each moves one or two edges of a page by
 // 1 mm, refused where a value is exactly 1. Changes values in place. A value that is not a
 // whole number stops the step with a message naming it (nothing changes then); false then.
-bool bFunKrokMarginesow(int button, PresetValues& values);
+bool stepPreset(int button, PresetValues& values);
 
 // The values as whole millimetres, for printing. A value that is not a whole number gives
 // std::nullopt and *badValue holds it.

@@ -142,7 +142,7 @@ struct MemoLines {
 
 } // namespace
 
-QStringList strFunFormularzeDokumentow()
+QStringList documentForms()
 {
     QStringList names;
     for (const Form& f : kForms)
@@ -150,7 +150,7 @@ QStringList strFunFormularzeDokumentow()
     return names;
 }
 
-bool bFunJestFormularzem(const QString& form) { return findForm(form) != nullptr; }
+bool isDocumentForm(const QString& form) { return findForm(form) != nullptr; }
 
 int formPageCount(const QString& form)
 {
@@ -164,7 +164,7 @@ DocumentPages::DocumentPages()
     page2.setBoundingRect(QRect(0, 0, kPageWidth, kPageHeight));
 }
 
-QString strFunPlikKalibracjiFormularza(const QString& form, const RenderOptions& options)
+QString formattingFileOfForm(const QString& form, const RenderOptions& options)
 {
     const Form* f = findForm(form);
     if (!f)
@@ -181,7 +181,7 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, c
         return;
     surfaces.open();
 
-    const QString path = strFunPlikKalibracjiFormularza(form, options);
+    const QString path = formattingFileOfForm(form, options);
     platform::LineReader file;
     if (!file.open(path)) {
         reportFailure("Funkcja: vFunRysujSwiadectwo()\n\nBłąd podczas próby otwarcia pliku do odczytu\n" + path

@@ -16,8 +16,8 @@ struct RenderOptions;
 // options; it keeps nothing between runs.
 
 // The eleven form names, in the order of the document table.
-QStringList strFunFormularzeDokumentow();
-bool bFunJestFormularzem(const QString& form);
+QStringList documentForms();
+bool isDocumentForm(const QString& form);
 // The pages of the form's document: 2 for the certificate, 1 for a grade-sheet page.
 int formPageCount(const QString& form);
 
@@ -47,4 +47,4 @@ void drawPreview(const QString& form, const DocumentContent& document, const Ren
                  PreviewSink& preview);
 
 // The formatting file the form's renderer reads under the options (full path).
-QString strFunPlikKalibracjiFormularza(const QString& form, const RenderOptions& options);
+QString formattingFileOfForm(const QString& form, const RenderOptions& options);

@@ -93,7 +93,7 @@ Cell roundedUpCell(const QFont& font)
 
 } // namespace
 
-int iFunPikseleCzcionki(int points)
+int fontPixels(int points)
 {
     const double pixels = std::abs(double(points)) * 96.0 / 72.0;
     return int(qBound(1.0, std::floor(pixels + 0.5), double(kMaxPixelSize)));
@@ -132,7 +132,7 @@ const QFont& PageSurface::font() const
     if (!m_font) {
         QFont f;
         f.setFamily(m_face);
-        f.setPixelSize(iFunPikseleCzcionki(m_points));
+        f.setPixelSize(fontPixels(m_points));
         f.setBold(m_bold);
         f.setItalic(m_italic);
         f.setUnderline(m_underline);

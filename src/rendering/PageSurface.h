@@ -21,7 +21,7 @@ constexpr int kPageHeight = 1314;
 
 // A font of the given size in points, in page units: round(points * 96 / 72). Fonts are
 // always set by pixel size, so a page comes out the same whatever the display reports.
-int iFunPikseleCzcionki(int points);
+int fontPixels(int points);
 
 // A box of a formatting record: left, top, right, bottom. Like the platform the files
 // were made on, the right and bottom edges lie outside what an outline covers.

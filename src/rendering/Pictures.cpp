@@ -81,8 +81,8 @@ bool isWholeMetafile(const QByteArray& emf)
 
 } // namespace
 
-QString strFunPlikPieczatki() { return strFunSciezkaDanych(QStringLiteral("grafika/m_p.bmp")); }
-QString strFunPlikOrzelka() { return strFunSciezkaDanych(QStringLiteral("grafika/orzel.emf")); }
+QString stampFile() { return strFunSciezkaDanych(QStringLiteral("grafika/m_p.bmp")); }
+QString emblemFile() { return strFunSciezkaDanych(QStringLiteral("grafika/orzel.emf")); }
 
 void reportDamagedPicture(const QString& path)
 {

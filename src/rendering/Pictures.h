@@ -6,8 +6,8 @@
 // The pictures the primitives draw when printing: the stamp place "grafika/m_p.bmp" and
 // the emblem "grafika/orzel.emf". Read afresh at every use.
 
-QString strFunPlikPieczatki(); // main data folder + "/grafika/m_p.bmp"
-QString strFunPlikOrzelka();   // main data folder + "/grafika/orzel.emf"
+QString stampFile(); // main data folder + "/grafika/m_p.bmp"
+QString emblemFile();   // main data folder + "/grafika/orzel.emf"
 
 // Loads a picture file (any format Qt reads, BMP in practice). A missing file gives the
 // "Plik nie istnieje" message, a file that cannot be read as a picture a message of its

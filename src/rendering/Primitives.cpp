@@ -186,7 +186,7 @@ void Primitives::vFunRysujPieczatke(PageSurface& surface)
     highlightGraphic(surface, r);
     if (!m_options.PrintingMode)
         return;
-    const QImage stamp = loadPicture(strFunPlikPieczatki());
+    const QImage stamp = loadPicture(stampFile());
     if (stamp.isNull())
         return;
     surface.drawImage(boxOf(r), stamp);
@@ -200,7 +200,7 @@ void Primitives::vFunRysujOrzelka(PageSurface& surface)
     highlightGraphic(surface, r);
     if (!m_options.PrintingMode)
         return;
-    const QByteArray emblem = loadMetafileAsSvg(strFunPlikOrzelka());
+    const QByteArray emblem = loadMetafileAsSvg(emblemFile());
     if (!emblem.isEmpty())
         surface.drawSvg(boxOf(r), emblem);
 }

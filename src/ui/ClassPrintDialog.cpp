@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFWyborUczniow::TFWyborUczniow(const QList<QByteArray>& keys, const QStringList& texts, QWidget* parent)
+ClassPrintDialog::ClassPrintDialog(const QList<QByteArray>& keys, const QStringList& texts, QWidget* parent)
     : QDialog(parent), m_keys(keys)
 {
     setObjectName(QStringLiteral("TFWyborUczniow"));
@@ -55,7 +55,7 @@ TFWyborUczniow::TFWyborUczniow(const QList<QByteArray>& keys, const QStringList&
     resize(420, 480);
 }
 
-QList<QByteArray> TFWyborUczniow::chosen() const
+QList<QByteArray> ClassPrintDialog::chosen() const
 {
     QList<QByteArray> out;
     for (int i = 0; i < m_list->count() && i < m_keys.size(); ++i)
@@ -64,7 +64,7 @@ QList<QByteArray> TFWyborUczniow::chosen() const
     return out;
 }
 
-void TFWyborUczniow::tickAll(bool ticked)
+void ClassPrintDialog::tickAll(bool ticked)
 {
     for (int i = 0; i < m_list->count(); ++i)
         m_list->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);

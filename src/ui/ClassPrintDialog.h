@@ -8,10 +8,10 @@ class QListWidget;
 
 // Chooses the students of a class print: every student of the file in the tree's order,
 // each with a check box, all ticked at first.
-class TFWyborUczniow : public QDialog {
+class ClassPrintDialog : public QDialog {
     Q_OBJECT
 public:
-    TFWyborUczniow(const QList<QByteArray>& keys, const QStringList& texts, QWidget* parent = nullptr);
+    ClassPrintDialog(const QList<QByteArray>& keys, const QStringList& texts, QWidget* parent = nullptr);
     QListWidget* list() const { return m_list; }
     // The ticked students, in the tree's order.
     QList<QByteArray> chosen() const;

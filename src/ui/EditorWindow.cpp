@@ -413,7 +413,7 @@ void EditorWindow::setTabOrderByPage()
         chain(b);
 }
 
-void EditorWindow::vFunPokazDane()
+void EditorWindow::showValues()
 {
     m_filling = true;
     const Document& doc = document();
@@ -456,7 +456,7 @@ void EditorWindow::storeField(const Field& f)
 void EditorWindow::vFunWyczyscDane()
 {
     document().vFunWyczyscDane();
-    vFunPokazDane();
+    showValues();
 }
 
 void EditorWindow::DaneSzkolyClick()
@@ -469,7 +469,7 @@ void EditorWindow::DaneSzkolyClick()
         copyTemplateToCertificate(schoolTemplate, document());
     else
         copyTemplateToTitlePage(schoolTemplate, document());
-    vFunPokazDane();
+    showValues();
 }
 
 void EditorWindow::WczytajDaneZSwiadectwaButtonClick()
@@ -477,7 +477,7 @@ void EditorWindow::WczytajDaneZSwiadectwaButtonClick()
     const int column = m_column ? m_column->currentIndex() + 1 : 1;
     vFunWczytajDaneZSwiadectwa(m_record.document(DocumentTable::Koniec), document(), column,
                                m_names && m_names->isChecked());
-    vFunPokazDane();
+    showValues();
 }
 
 void EditorWindow::CzcionkaClick()
@@ -488,7 +488,7 @@ void EditorWindow::CzcionkaClick()
     QWidget::setVisible(false);
     m_fontOpener(formattingTypeOfEntry(m_entry));
     QWidget::setVisible(true);
-    vFunPokazDane();
+    showValues();
 }
 
 void EditorWindow::OKButtonClick()
@@ -505,7 +505,7 @@ void EditorWindow::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     placeFields(); // the layout may have changed since the last showing
-    vFunPokazDane();
+    showValues();
     m_statusBar->clearMessage();
     qApp->installEventFilter(this);
 

@@ -48,7 +48,7 @@ public:
     void setFontSettingsOpener(std::function<void(int type)> opener);
 
     // Shows the document's current values in the fields.
-    void vFunPokazDane();
+    void showValues();
     // The operations of the buttons.
     void vFunWyczyscDane();
     void DaneSzkolyClick();

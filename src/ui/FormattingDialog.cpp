@@ -73,16 +73,16 @@ void TFKalibracja::build()
 
     m_typeLabel = new QLabel("Typ świadectwa:", this);
     m_typeLabel->setObjectName("Label2");
-    m_typ = new QComboBox(this);
-    m_typ->setObjectName("TypSwiadectwaComboBox");
+    m_types = new QComboBox(this);
+    m_types->setObjectName("TypSwiadectwaComboBox");
     for (int i = 0; i < kLiczbaTypowKalibracji; ++i)
-        m_typ->addItem(strFunNazwaTypuKalibracji(i));
-    m_typ->setMaxVisibleItems(kLiczbaTypowKalibracji);
-    m_typeLabel->setBuddy(m_typ);
-    m_typ->setAccessibleName("Typ świadectwa");
-    connect(m_typ, &QComboBox::activated, this, [this] { TypSwiadectwaComboBoxChange(); });
+        m_types->addItem(strFunNazwaTypuKalibracji(i));
+    m_types->setMaxVisibleItems(kLiczbaTypowKalibracji);
+    m_typeLabel->setBuddy(m_types);
+    m_types->setAccessibleName("Typ świadectwa");
+    connect(m_types, &QComboBox::activated, this, [this] { TypSwiadectwaComboBoxChange(); });
     column->addWidget(m_typeLabel);
-    column->addWidget(m_typ);
+    column->addWidget(m_types);
 
     auto* objectLabel = new QLabel("Obiekt na świadectwie:", this);
     objectLabel->setObjectName("Label4");
@@ -238,7 +238,7 @@ void TFKalibracja::build()
     }
 }
 
-int TFKalibracja::selectedType() const { return m_typ->currentIndex(); }
+int TFKalibracja::selectedType() const { return m_types->currentIndex(); }
 
 QString TFKalibracja::selectedObject() const { return m_variable->currentText(); }
 
@@ -257,7 +257,7 @@ void TFKalibracja::endFormatting()
     m_options.FormattingSelection.clear();
 }
 
-void TFKalibracja::vFunOtworzZMenu(bool advanced, const RenderOptions& options)
+void TFKalibracja::openFromMainMenu(bool advanced, const RenderOptions& options)
 {
     setWindowTitle(advanced ? "Formatowanie zaawansowane" : "Formatowanie podstawowe");
     AdvancedMode = advanced;
@@ -281,7 +281,7 @@ void TFKalibracja::vFunOtworzZMenu(bool advanced, const RenderOptions& options)
         m_record.vFunWyczyscDokumenty();
 }
 
-void TFKalibracja::vFunOtworzZEdytora(QWidget* editor, int typeIndex, const RenderOptions& options,
+void TFKalibracja::openFromEditor(QWidget* editor, int typeIndex, const RenderOptions& options,
                                       const DocumentContent* content)
 {
     setWindowTitle("Czcionka");
@@ -292,7 +292,7 @@ void TFKalibracja::vFunOtworzZEdytora(QWidget* editor, int typeIndex, const Rend
     m_editorContent = content;
     m_editorType = typeIndex;
     m_typeLabel->hide();
-    m_typ->hide();
+    m_types->hide();
 
     beginFormatting(options);
     if (editor)
@@ -303,7 +303,7 @@ void TFKalibracja::vFunOtworzZEdytora(QWidget* editor, int typeIndex, const Rend
     FillSamples = true;
     HideCoordinates = false;
     m_typeLabel->show();
-    m_typ->show();
+    m_types->show();
     m_editorContent = nullptr;
     m_editorType = -1;
     endFormatting();
@@ -330,14 +330,14 @@ void TFKalibracja::FormShow()
     m_fontName->addItems(QFontDatabase::families());
     m_fontName->blockSignals(false);
 
-    m_typ->setCurrentIndex(0);
+    m_types->setCurrentIndex(0);
     TypSwiadectwaComboBoxChange();
     if (m_variable->count() > 0)
         m_variable->setCurrentIndex(0);
     VariableComboBoxChange();
     if (FillSamples)
         vFunWypelnijWszystkiePrzykladami(m_record);
-    m_typ->setCurrentIndex(qBound(0, StartType, kLiczbaTypowKalibracji - 1));
+    m_types->setCurrentIndex(qBound(0, StartType, kLiczbaTypowKalibracji - 1));
     TypSwiadectwaComboBoxChange();
     m_x1->setFocus();
 }

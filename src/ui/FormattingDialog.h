@@ -35,9 +35,9 @@ public:
     // and the student's own data read back. From an editor: the fonts of the editor's
     // document type only, coordinates hidden, the preview drawn from content (the
     // editor's document; null: the current record's), the editor hidden meanwhile.
-    void vFunOtworzPodstawowe(const RenderOptions& options) { vFunOtworzZMenu(false, options); }
-    void vFunOtworzZaawansowane(const RenderOptions& options) { vFunOtworzZMenu(true, options); }
-    void vFunOtworzZEdytora(QWidget* editor, int typeIndex, const RenderOptions& options,
+    void openBasic(const RenderOptions& options) { openFromMainMenu(false, options); }
+    void openAdvanced(const RenderOptions& options) { openFromMainMenu(true, options); }
+    void openFromEditor(QWidget* editor, int typeIndex, const RenderOptions& options,
                             const DocumentContent* content = nullptr);
 
     // The state an opener sets before the dialog is shown.
@@ -80,7 +80,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void vFunOtworzZMenu(bool advanced, const RenderOptions& options);
+    void openFromMainMenu(bool advanced, const RenderOptions& options);
     void beginFormatting(const RenderOptions& options);
     void endFormatting();
     void build();
@@ -103,7 +103,7 @@ private:
     int m_editorType = -1;
 
     QLabel* m_typeLabel = nullptr;
-    QComboBox* m_typ = nullptr;
+    QComboBox* m_types = nullptr;
     QComboBox* m_variable = nullptr;
     QGroupBox* m_coordinates = nullptr;
     QLineEdit* m_x1 = nullptr;

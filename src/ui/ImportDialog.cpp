@@ -47,7 +47,7 @@ QString rowsWord(int n)
 }
 } // namespace
 
-TFImportUczniow::TFImportUczniow(StudentImport& import, const QString& path, QWidget* parent)
+StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& path, QWidget* parent)
     : QDialog(parent), m_import(import)
 {
     setObjectName(QStringLiteral("TFImportUczniow"));
@@ -133,7 +133,7 @@ TFImportUczniow::TFImportUczniow(StudentImport& import, const QString& path, QWi
     m_importButton->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Anuluj"), this);
     cancel->setObjectName(QStringLiteral("AnulujButton"));
-    connect(m_importButton, &QPushButton::clicked, this, &TFImportUczniow::ImportujButtonClick);
+    connect(m_importButton, &QPushButton::clicked, this, &StudentImportDialog::ImportujButtonClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_summary, 1);
@@ -165,9 +165,9 @@ TFImportUczniow::TFImportUczniow(StudentImport& import, const QString& path, QWi
     resize(900, 600);
 }
 
-QComboBox* TFImportUczniow::columnCombo(int column) const { return m_columnCombos.value(column); }
+QComboBox* StudentImportDialog::columnCombo(int column) const { return m_columnCombos.value(column); }
 
-QComboBox* TFImportUczniow::choiceCombo(ImportProblem problem) const
+QComboBox* StudentImportDialog::choiceCombo(ImportProblem problem) const
 {
     for (int k = 0; k < int(kImportProblems.size()); ++k)
         if (kImportProblems[k] == problem)
@@ -175,7 +175,7 @@ QComboBox* TFImportUczniow::choiceCombo(ImportProblem problem) const
     return nullptr;
 }
 
-void TFImportUczniow::fillTable()
+void StudentImportDialog::fillTable()
 {
     const int columns = m_import.columnCount();
     const QList<ImportRow>& rows = m_import.rows();
@@ -226,7 +226,7 @@ void TFImportUczniow::fillTable()
         m_table->setColumnWidth(c, std::min(std::max(m_table->columnWidth(c), c == 0 ? 160 : 110), c == 0 ? 320 : 220));
 }
 
-void TFImportUczniow::refreshRows()
+void StudentImportDialog::refreshRows()
 {
     const int columns = m_import.columnCount();
     const QList<ImportRow>& rows = m_import.rows();
@@ -260,7 +260,7 @@ void TFImportUczniow::refreshRows()
     refreshChoices();
 }
 
-void TFImportUczniow::refreshChoices()
+void StudentImportDialog::refreshChoices()
 {
     for (int k = 0; k < int(kImportProblems.size()); ++k) {
         const ImportProblem problem = kImportProblems[k];
@@ -275,7 +275,7 @@ void TFImportUczniow::refreshChoices()
     m_importButton->setEnabled(chosen > 0);
 }
 
-void TFImportUczniow::ImportujButtonClick()
+void StudentImportDialog::ImportujButtonClick()
 {
     int added = 0;
     if (!bFunImportujUczniow(m_import, added))
@@ -285,7 +285,7 @@ void TFImportUczniow::ImportujButtonClick()
     accept();
 }
 
-bool vFunImportujUczniowZPliku(QWidget* parent, int& added, int& skipped)
+bool importStudentsFromFile(QWidget* parent, int& added, int& skipped)
 {
     added = skipped = 0;
     platform::FileDialogOptions options;
@@ -303,7 +303,7 @@ bool vFunImportujUczniowZPliku(QWidget* parent, int& added, int& skipped)
             platform::messages().warning(u"Plik jest za duży jak na listę uczniów (ponad 16 MB):\n"_qs + path,
                                          QStringLiteral("Import"));
         else
-            reportFailure("Funkcja: vFunImportujUczniowZPliku()\n\nBłąd otwarcia pliku do odczytu:\n" + path
+            reportFailure("Funkcja: importStudentsFromFile()\n\nBłąd otwarcia pliku do odczytu:\n" + path
                           + "\nKod błędu: " + QString::number(error));
         return false;
     }
@@ -323,7 +323,7 @@ bool vFunImportujUczniowZPliku(QWidget* parent, int& added, int& skipped)
         return false;
     import.setExistingKeys(keys);
 
-    TFImportUczniow dialog(import, path, parent);
+    StudentImportDialog dialog(import, path, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     added = dialog.added();

@@ -14,11 +14,11 @@ class QTableWidget;
 // changeable; the rows that cannot be imported as they stand marked with the reason, and per
 // kind of reason the choice to skip them or import them anyway. "Importuj" writes the chosen
 // students into the working copy in one step.
-class TFImportUczniow : public QDialog {
+class StudentImportDialog : public QDialog {
     Q_OBJECT
 public:
     // The import of the file at path, whose bytes are in import already.
-    TFImportUczniow(StudentImport& import, const QString& path, QWidget* parent = nullptr);
+    StudentImportDialog(StudentImport& import, const QString& path, QWidget* parent = nullptr);
 
     int added() const { return m_added; }
     int skipped() const { return m_skipped; }
@@ -56,4 +56,4 @@ private:
 
 // The command "Importuj uczniów z pliku...": asks for the file, shows the preview and imports.
 // True when students were written (added and skipped then tell how many).
-bool vFunImportujUczniowZPliku(QWidget* parent, int& added, int& skipped);
+bool importStudentsFromFile(QWidget* parent, int& added, int& skipped);

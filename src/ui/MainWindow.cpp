@@ -317,7 +317,7 @@ void MainWindow::vFunInicjalizujProgram()
         bFunUsunKopieRobocza();
     vFunUsunPlikiTymczasowe();
     // On a worker thread: start-up does not wait for the network.
-    m_updateCheck->vFunSprawdzWersje(true);
+    m_updateCheck->checkVersion(true);
 
     // Any value but "TRUE" unchecks the box, and its handler then writes the key.
     setOption(m_wykreskujPuste, strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) == "TRUE",
@@ -579,10 +579,10 @@ void MainWindow::DrukujToolButtonClick()
     m_printDialog->exec();
     m_printDialog->setJob({});
 }
-void MainWindow::Formatowaniewiadectwapodstawowe1Click() { m_formattingDialog->vFunOtworzPodstawowe(m_options); }
-void MainWindow::Ustawieniaczcionki1Click() { m_formattingDialog->vFunOtworzZaawansowane(m_options); }
+void MainWindow::Formatowaniewiadectwapodstawowe1Click() { m_formattingDialog->openBasic(m_options); }
+void MainWindow::Ustawieniaczcionki1Click() { m_formattingDialog->openAdvanced(m_options); }
 void MainWindow::Oprogramie1Click() { m_aboutDialog->exec(); }
-void MainWindow::Sprawdczyjestnowawersja1Click() { m_updateCheck->vFunSprawdzWersje(false); }
+void MainWindow::Sprawdczyjestnowawersja1Click() { m_updateCheck->checkVersion(false); }
 void MainWindow::Instrukcjaobsugi1Click() { vFunOtworzPomoc(kPomocInstrukcja); }
 void MainWindow::KontaktButtonClick() { vFunOtworzStroneKontaktu(); }
 
@@ -594,7 +594,7 @@ EditorWindow* MainWindow::editor(int entry)
         // "Ustawienia czcionki": the fonts of the editor's own type; the editor hides itself
         // meanwhile, and its fields are the current record's document that the preview draws.
         m_editors[entry]->setFontSettingsOpener(
-            [this](int type) { m_formattingDialog->vFunOtworzZEdytora(nullptr, type, m_options); });
+            [this](int type) { m_formattingDialog->openFromEditor(nullptr, type, m_options); });
     }
     return m_editors[entry];
 }
@@ -609,7 +609,7 @@ TFDaneSzkoly* MainWindow::schoolTemplateDialog()
 void MainWindow::ImportujUczniowZPliku1Click()
 {
     int added = 0, skipped = 0;
-    if (!vFunImportujUczniowZPliku(this, added, skipped))
+    if (!importStudentsFromFile(this, added, skipped))
         return;
     if (added > 0)
         m_file.UnsavedChanges = true; // as after adding a student
@@ -634,7 +634,7 @@ void MainWindow::DrukujDlaCalejKlasyClick()
     QStringList texts;
     for (int row = 0; row < m_students.count(); ++row)
         texts << m_students.displayText(row);
-    TFWyborUczniow choice(m_students.keys(), texts, this);
+    ClassPrintDialog choice(m_students.keys(), texts, this);
     if (choice.exec() != QDialog::Accepted)
         return;
     const QList<QByteArray> keys = choice.chosen();

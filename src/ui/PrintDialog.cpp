@@ -283,7 +283,7 @@ void TFDrukuj::ZapiszButtonClick()
     if (!platform::messages().inputBox(QStringLiteral("Nowe ustawienia"), QStringLiteral("Nazwa"), name))
         return;
     // A name the file cannot hold as it is typed would read back as another.
-    const QString problem = strFunBladNazwyUstawien(name);
+    const QString problem = presetNameProblem(name);
     if (!problem.isEmpty()) {
         platform::messages().warning(problem, QStringLiteral("Nowe ustawienia"));
         return;
@@ -311,7 +311,7 @@ void TFDrukuj::BitBtn2Click()
 
 void TFDrukuj::ResetButtonClick()
 {
-    if (bFunPrzywrocOryginalneMarginesy())
+    if (restoreShippedPresets())
         bFunWczytajListeUstawienMarginesow();
 }
 
@@ -322,7 +322,7 @@ void TFDrukuj::AnulujButtonClick() { reject(); }
 void TFDrukuj::SpeedButtonClick(int n)
 {
     PresetValues v = values();
-    if (bFunKrokMarginesow(n, v))
+    if (stepPreset(n, v))
         setValues(v);
 }
 

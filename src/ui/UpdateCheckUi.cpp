@@ -33,7 +33,7 @@ bool UpdateCheckUi::running() const
     return false;
 }
 
-void UpdateCheckUi::vFunSprawdzWersje(bool silent)
+void UpdateCheckUi::checkVersion(bool silent)
 {
     // Finished checks are let go; a check still waiting on the network goes on alongside.
     std::erase_if(m_workers, [](const auto& w) { return !w->running(); });

@@ -26,7 +26,7 @@ public:
                   std::function<bool()> mustClose);
     ~UpdateCheckUi() override;
 
-    void vFunSprawdzWersje(bool silent);
+    void checkVersion(bool silent);
     bool running() const;
     QTimer* AktualizacjaTimer;
 

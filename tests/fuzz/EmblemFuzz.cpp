@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::setUp();
-    fuzz::writeFile(strFunPlikOrzelka(), data, size);
+    fuzz::writeFile(emblemFile(), data, size);
     RenderOptions options;
     options.PrintingMode = true;
     TRekordKalibracji record;

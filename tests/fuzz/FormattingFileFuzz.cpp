@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::setUp();
     if (size < 1)
         return 0;
-    static const QStringList forms = strFunFormularzeDokumentow();
+    static const QStringList forms = documentForms();
     const QString form = forms[data[0] % forms.size()];
     RenderOptions options;
     options.PrintNoDots = data[0] & 0x10;
     options.WykreskujPuste = data[0] & 0x20;
     options.PrintingMode = data[0] & 0x40;
-    fuzz::writeFile(strFunPlikKalibracjiFormularza(form, options), data + 1, size - 1);
+    fuzz::writeFile(formattingFileOfForm(form, options), data + 1, size - 1);
 
     EveryControl document;
     RecordingPages pages;

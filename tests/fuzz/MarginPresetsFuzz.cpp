@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::setUp();
-    fuzz::writeFile(strFunPlikMarginesow(), data, size);
+    fuzz::writeFile(presetsFile(), data, size);
     QStringList names;
     if (bFunWczytajListeUstawienMarginesow(names)) {
         for (qsizetype i = 0; i < names.size() && i < 8; ++i) {
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (bFunWczytajWybraneMarginesy('<' + names[i] + '>', values)) {
                 QString bad;
                 (void)presetMillimetres(values, &bad);
-                bFunKrokMarginesow(1 + int(i % 16), values);
+                stepPreset(1 + int(i % 16), values);
             }
         }
         iFunSprawdzCzyIstnieje(QStringLiteral("<Domyślne>"));

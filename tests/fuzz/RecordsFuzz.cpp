@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordIndex index;
     const bool indexed = index.open(strFunSciezkaKopiiRoboczej());
     if (list.bFunWczytajListeUczniow()) {
-        static const QStringList forms = strFunFormularzeDokumentow();
+        static const QStringList forms = documentForms();
         for (int row = 0; row < list.count() && row < 4; ++row) {
             const QByteArray key = list.key(row);
             (void)list.displayText(row);

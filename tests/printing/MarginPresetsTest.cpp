@@ -118,12 +118,12 @@ TEST(MarginPresets, RestoreCopiesTheShippedFile)
     // The shipped preset maps both pages onto the whole A4 sheet the layouts are drawn for.
     EXPECT_EQ(readFile(presets()), "<A4 standardowe>5,205,0,297,5,205,0,297\r\n");
     setPresets("<moje>1,2,3,4,5,6,7,8\r\n");
-    ASSERT_TRUE(bFunPrzywrocOryginalneMarginesy());
+    ASSERT_TRUE(restoreShippedPresets());
     EXPECT_EQ(readFile(presets()), readFile(installDir() + "/marginesy.set"));
 
     QFile::remove(installDir() + "/marginesy.set");
     setPresets("<moje>1,2,3,4,5,6,7,8\r\n");
-    EXPECT_FALSE(bFunPrzywrocOryginalneMarginesy());
+    EXPECT_FALSE(restoreShippedPresets());
     EXPECT_EQ(readFile(presets()), "<moje>1,2,3,4,5,6,7,8\r\n");
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().texts()[0], "Funkcja: ResetButtonClick()\n\nBłąd kopiowania plik z\n" + installDir()
@@ -135,9 +135,9 @@ TEST(MarginPresets, NamesThatWouldReadBackDifferentlyAreRefused)
     for (const QString& bad : {QString(), QStringLiteral("  "), QStringLiteral("a<b"), QStringLiteral("HP > Canon"),
                                QStringLiteral("5,5"), QStringLiteral("dwa\nwiersze"), QStringLiteral("cr\r"),
                                QStringLiteral("€uro ✓")})
-        EXPECT_FALSE(strFunBladNazwyUstawien(bad).isEmpty()) << bad.toStdString();
+        EXPECT_FALSE(presetNameProblem(bad).isEmpty()) << bad.toStdString();
     for (const QString& good : {QStringLiteral("A4 standardowe"), QStringLiteral("Łódź; drukarka (2)")})
-        EXPECT_TRUE(strFunBladNazwyUstawien(good).isEmpty()) << good.toStdString();
+        EXPECT_TRUE(presetNameProblem(good).isEmpty()) << good.toStdString();
 }
 
 TEST(MarginPresets, StepButtonsMoveEdgesAndRefuseAtExactlyOne)
@@ -180,13 +180,13 @@ TEST(MarginPresets, StepButtonsMoveEdgesAndRefuseAtExactlyOne)
     };
     for (const Case& c : cases) {
         PresetValues values = c.before;
-        EXPECT_TRUE(bFunKrokMarginesow(c.button, values));
+        EXPECT_TRUE(stepPreset(c.button, values));
         EXPECT_EQ(values, c.after) << "SpeedButton" << c.button;
     }
     EXPECT_TRUE(messages().shown().isEmpty());
 
     PresetValues bad = v({"5", "2x", "0", "0", "0", "0", "0", "0"});
-    EXPECT_FALSE(bFunKrokMarginesow(4, bad));
+    EXPECT_FALSE(stepPreset(4, bad));
     EXPECT_EQ(bad, v({"5", "2x", "0", "0", "0", "0", "0", "0"}));
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_TRUE(messages().texts()[0].contains("\"2x\""));

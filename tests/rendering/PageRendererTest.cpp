@@ -177,7 +177,7 @@ TEST_F(Renderer, MemoRecordsTakeTheMemoLinesInTurn)
 
 TEST_F(Renderer, EveryFormReadsItsOwnFile)
 {
-    const QStringList forms = strFunFormularzeDokumentow();
+    const QStringList forms = documentForms();
     ASSERT_EQ(forms.size(), 11);
     const QString files[] = {"koniec", "arkusz_str1", "arkusz_str2", "arkusz_str3", "arkusz_str4", "arkusz_str5",
                              "arkusz_str6", "arkusz_str1b", "arkusz_str2b", "arkusz_str3b", "arkusz_str6b"};
@@ -191,7 +191,7 @@ TEST_F(Renderer, EveryFormReadsItsOwnFile)
         render(forms[i]);
         EXPECT_EQ(texts(1), QStringList{files[i]}) << qPrintable(forms[i]);
     }
-    EXPECT_FALSE(bFunJestFormularzem("TFGlowna"));
+    EXPECT_FALSE(isDocumentForm("TFGlowna"));
 }
 
 TEST_F(Renderer, PreviewDrawsThePagesOverTheirBackgrounds)

@@ -142,7 +142,7 @@ TEST(Painting, AComposedPageGoesToPdfAsTextWhereItsRecordsPutIt)
     // Where the words must land: the fonts' own metrics (PrintedPositions.h).
     auto font = [](const char* face, int points, bool bold, bool italic = false) {
         QFont f(face);
-        f.setPixelSize(iFunPikseleCzcionki(points));
+        f.setPixelSize(fontPixels(points));
         f.setBold(bold);
         f.setItalic(italic);
         return f;

@@ -143,7 +143,7 @@ void fill(Document& document, const QString& layoutPath)
             continue;
         vFunParsujRekordKalibracji(line, r);
         QFont font(platform::fromCp1250(r.NazwaCzcionki));
-        font.setPixelSize(iFunPikseleCzcionki(r.RozmiarCzcionki));
+        font.setPixelSize(fontPixels(r.RozmiarCzcionki));
         font.setBold(r.Pogrubienie != 0);
         const QString name = platform::fromCp1250(r.Nazwa);
         if (!boxes.contains(name) || boxes[name].first > r.X2 - r.X1)
@@ -255,7 +255,7 @@ TEST(PrintedPositions, EverySizeAndAlignmentLandsWhereTheMetricsPutIt)
         for (const QString& line : layout.split('\n', Qt::SkipEmptyParts)) {
             vFunParsujRekordKalibracji(platform::toCp1250(line), r);
             QFont font(platform::fromCp1250(r.NazwaCzcionki));
-            font.setPixelSize(iFunPikseleCzcionki(r.RozmiarCzcionki));
+            font.setPixelSize(fontPixels(r.RozmiarCzcionki));
             font.setBold(r.Pogrubienie != 0);
             expected += printed::expectedWords(1, r.X1, r.X2, r.Y2, font, r.RozmiarCzcionki, r.Wyrownanie,
                                                document.controlText(platform::fromCp1250(r.Nazwa)),

@@ -69,8 +69,8 @@ struct ClassPrintWindow : ::testing::Test {
     // In the chooser: untick the given rows with the space bar, then "Dalej".
     void chooseAllBut(const QList<int>& unticked)
     {
-        whenShown(w.get(), [this] { return w->findChild<TFWyborUczniow*>(); }, [unticked](QWidget* d) {
-            auto* chooser = static_cast<TFWyborUczniow*>(d);
+        whenShown(w.get(), [this] { return w->findChild<ClassPrintDialog*>(); }, [unticked](QWidget* d) {
+            auto* chooser = static_cast<ClassPrintDialog*>(d);
             QListWidget* list = chooser->list();
             for (int row : unticked) {
                 list->setCurrentRow(row);

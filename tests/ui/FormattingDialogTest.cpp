@@ -366,7 +366,7 @@ TEST(FormattingDialog, FromAnEditorOnlyItsTypeWithoutCoordinatesOrSamples)
         EXPECT_EQ(f.w.currentRecord().document(1).text("ZMIENNA_NazwaSzkoly1_DATA_EDIT"), before);
         f.button("CloseButton")->click();
     });
-    f.dialog->vFunOtworzZEdytora(&editor, 2, f.w.renderOptions());
+    f.dialog->openFromEditor(&editor, 2, f.w.renderOptions());
     EXPECT_TRUE(ran);
     EXPECT_TRUE(editor.isVisible());
     EXPECT_FALSE(f.dialog->renderOptions().FormattingMode);

@@ -46,11 +46,11 @@ QString writeList(const QByteArray& bytes)
 
 // Runs a command that opens the import dialog modally; steps act on the shown dialog, which
 // is cancelled if they leave it open.
-void withDialog(const std::function<void()>& command, const std::function<void(TFImportUczniow&)>& steps)
+void withDialog(const std::function<void()>& command, const std::function<void(StudentImportDialog&)>& steps)
 {
     bool reached = false;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TFImportUczniow*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<StudentImportDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(d);
         reached = true;
         steps(*d);
@@ -80,7 +80,7 @@ TEST(ImportDialog, MenuCommandPreviewsMarksAndImportsTheChosenStudents)
     messages().setNextFileName(writeList("\xEF\xBB\xBF" + kList.toUtf8()));
     QAction* command = w.findChild<QAction*>("Importujuczniowzpliku1");
     ASSERT_TRUE(command);
-    withDialog([&] { command->trigger(); }, [&](TFImportUczniow& d) {
+    withDialog([&] { command->trigger(); }, [&](StudentImportDialog& d) {
         EXPECT_EQ(d.windowTitle(), u"Import uczniów z pliku"_qs);
         EXPECT_EQ(d.encodingCombo()->currentText(), "UTF-8");
         EXPECT_EQ(d.separatorCombo()->currentText(), "przecinek ( , )");
@@ -132,7 +132,7 @@ TEST(ImportDialog, FormatAndColumnsCanBeChangedAndTheWindowLooksRight)
     // Windows-1250 with semicolons, no heading row: nothing is guessed.
     StudentImport im;
     im.setBytes(cp(u"Żak;Łucja;02310812425\r\nNowak;Jan;01250312356\r\n"_qs));
-    TFImportUczniow d(im, root() + "/lista.csv");
+    StudentImportDialog d(im, root() + "/lista.csv");
     d.show();
     EXPECT_EQ(d.encodingCombo()->currentText(), "Windows-1250");
     EXPECT_EQ(d.separatorCombo()->currentText(), u"średnik ( ; )"_qs);
@@ -161,7 +161,7 @@ TEST(ImportDialog, FormatAndColumnsCanBeChangedAndTheWindowLooksRight)
     StudentImport shown;
     shown.setBytes("\xEF\xBB\xBF" + kList.toUtf8());
     shown.setExistingKeys({"ADAMSKA OLA"});
-    TFImportUczniow look(shown, root() + "/klasa.csv");
+    StudentImportDialog look(shown, root() + "/klasa.csv");
     look.show();
     QApplication::processEvents();
     const QImage image = look.grab().toImage();

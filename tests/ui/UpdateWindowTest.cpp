@@ -51,7 +51,7 @@ protected:
         messages().clear();
         if (answer != platform::Answer::No)
             messages().setNextAnswer(answer);
-        check->vFunSprawdzWersje(silent);
+        check->checkVersion(silent);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !check->running(); }, 20000));
         QCoreApplication::processEvents();
     }
