@@ -51,6 +51,18 @@ public:
     // What the preview is drawn under: FormattingMode is on while the dialog shows.
     const RenderOptions& renderOptions() const { return m_options; }
 
+    void done(int result) override;
+    void reject() override;
+
+signals:
+    // The type chosen sets "Druk bez kropek" as a click on the option would.
+    void printNoDotsChosen(bool checked);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Handlers, named as the program names them.
     void FormShow();
     void TypSwiadectwaComboBoxChange();
@@ -68,18 +80,6 @@ public:
     void vFunWczytajZmienneKalibracji();
     void vFunOdswiezPodgladKalibracji(int typeIndex);
 
-    void done(int result) override;
-    void reject() override;
-
-signals:
-    // The type chosen sets "Druk bez kropek" as a click on the option would.
-    void printNoDotsChosen(bool checked);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void openFromMainMenu(bool advanced, const RenderOptions& options);
     void beginFormatting(const RenderOptions& options);
     void endFormatting();

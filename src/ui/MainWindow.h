@@ -93,7 +93,12 @@ public:
     void currentFileChanged() override;
     void drawEmptyCertificate() override;
 
-public slots:
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    // The handlers of the menus, the toolbar, the tree and the two options.
     void NowyPlikToolButtonClick();
     void OtworzPlikToolButtonClick();
     void Zapisz1Click();
@@ -117,10 +122,6 @@ public slots:
     void WykreskujPusteCheckBoxClick();
     void PrintNoDotsCheckBoxClick();
     void TreeViewClick();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();

@@ -53,7 +53,10 @@ signals:
     // A short note for the main window's status bar.
     void statusMessage(const QString& text);
 
-public slots:
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
     void FormShow();
     void DrukarkiComboBoxChange();
     void vFunUstawDrukarke();
@@ -68,9 +71,6 @@ public slots:
     void AnulujButtonClick();
     void WydrukProbnyButtonClick();
     void SpeedButtonClick(int n);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     bool pdfChosen() const;

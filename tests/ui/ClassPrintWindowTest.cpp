@@ -4,6 +4,7 @@
 #include "PdfWords.h"
 #include "PrivateCups.h"
 #include "TestEnvironment.h"
+#include "UserSteps.h"
 
 #include "editors/DocumentSchema.h"
 #include "platform/TextCodec.h"
@@ -63,7 +64,7 @@ struct ClassPrintWindow : ::testing::Test {
             tree << w->tree()->topLevelItem(i)->text(0);
         // The certificate of the first student is the selected entry.
         w->tree()->setCurrentItem(w->tree()->topLevelItem(0)->child(0));
-        w->TreeViewClick();
+        clickCurrentEntry(w->tree());
         messages().clear();
     }
     // In the chooser: untick the given rows with the space bar, then "Dalej".
@@ -90,8 +91,7 @@ struct ClassPrintWindow : ::testing::Test {
                 dialog->reject();
                 return;
             }
-            dialog->printers()->setCurrentIndex(i);
-            dialog->DrukarkiComboBoxChange();
+            choose(dialog->printers(), i);
             dialog->duplex()->setChecked(duplex);
             QTest::mouseClick(dialog->findChild<QPushButton*>("DrukujButton"), Qt::LeftButton);
         });
@@ -127,7 +127,7 @@ TEST_F(ClassPrintWindow, PdfHoldsExactlyTheTickedStudentsInTreeOrder)
     messages().setNextFileName(pdf);
     chooseAllBut({1, 4, 6});
     printOn(TFDrukuj::pdfEntry(), false);
-    w->DrukujDlaCalejKlasyClick();
+    runCommand(w.get(), "DrukujDlaCalejKlasy1");
 
     EXPECT_TRUE(w->printDialog()->printed());
     EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join('\n'));
@@ -159,7 +159,7 @@ TEST_F(ClassPrintWindow, CancelHalfwayTellsHowManyWereSentAndWritesNothing)
             shownWhenCancelled = static_cast<QProgressDialog*>(d)->labelText();
             QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton);
         });
-    w->DrukujDlaCalejKlasyClick();
+    runCommand(w.get(), "DrukujDlaCalejKlasy1");
 
     EXPECT_TRUE(shownWhenCancelled.startsWith(u"Uczeń: "_qs)) << qPrintable(shownWhenCancelled);
     EXPECT_FALSE(w->printDialog()->printed());
@@ -178,7 +178,7 @@ TEST_F(ClassPrintWindow, WithoutDuplexAllFrontsThePromptThenAllBacksInTheSameOrd
     ASSERT_EQ(tree, (QStringList{"Adamczyk Anna", "Bielecka Anna", "Nowak Anna", "Zawada Anna"}));
     chooseAllBut({2});
     printOn("telmora_test", false);
-    w->DrukujDlaCalejKlasyClick();
+    runCommand(w.get(), "DrukujDlaCalejKlasy1");
 
     EXPECT_TRUE(w->printDialog()->printed());
     ASSERT_EQ(messages().shown().size(), 1);
@@ -219,7 +219,7 @@ TEST_F(ClassPrintWindow, CancelDuringTheBacksSaysTheFrontsWereSent)
             return progress && progress->value() >= 4 ? progress : nullptr; // the second back
         },
         [](QWidget* d) { QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton); });
-    w->DrukujDlaCalejKlasyClick();
+    runCommand(w.get(), "DrukujDlaCalejKlasy1");
 
     EXPECT_FALSE(w->printDialog()->printed());
     ASSERT_EQ(messages().shown().size(), 2);

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "UserSteps.h"
 
 #include "editors/SchoolTemplate.h"
 #include "formatting/FieldBoxes.h"
@@ -116,13 +117,13 @@ struct Program {
     void select(const QString& student, int child)
     {
         w.tree()->setCurrentItem(item(student, child));
-        w.TreeViewClick();
+        clickCurrentEntry(w.tree());
     }
     // The edit command on the selected entry; steps act on the shown editor.
     void edit(int entry, const std::function<void(EditorWindow&)>& steps)
     {
         EditorWindow* e = w.editor(entry);
-        whileShown(e, [this] { w.EdytujSwiadectwoToolButtonClick(); }, [e, steps] { steps(*e); });
+        whileShown(e, [this] { runCommand(&w, "Edytujwybranewiadectwo1"); }, [e, steps] { steps(*e); });
     }
 };
 
@@ -506,7 +507,7 @@ TEST(SchoolTemplateDialog, EditCommandOffersTheTemplateAndTheMenuOpensIt)
         d->reject();
         QTimer::singleShot(0, p.w.editor(DocumentTable::Koniec), [&] { p.w.editor(DocumentTable::Koniec)->reject(); });
     });
-    p.w.EdytujSwiadectwoToolButtonClick();
+    runCommand(&p.w, "Edytujwybranewiadectwo1");
     EXPECT_TRUE(templateShown);
     EXPECT_TRUE(readFile(mainDataDir() + "/ustawienia.set").contains("<SZABLON DANYCH SZKOLY>TRUE"));
 
@@ -515,6 +516,6 @@ TEST(SchoolTemplateDialog, EditCommandOffersTheTemplateAndTheMenuOpensIt)
         fromMenu = d->isVisible();
         d->reject();
     });
-    p.w.Szablondanychszkoy1Click();
+    runCommand(&p.w, "Szablondanychszkoy1");
     EXPECT_TRUE(fromMenu);
 }

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "UserSteps.h"
 
 #include "formatting/FormattingRecord.h"
 #include "platform/TextCodec.h"
@@ -42,7 +43,7 @@ struct Fixture {
         QFile::copy(QStringLiteral(TELMORA_SOURCE_DIR) + "/examples/przyklad.tlmr", file);
         w.openCommandLineFile(file);
         w.tree()->setCurrentItem(w.tree()->topLevelItem(0)->child(0));
-        w.TreeViewClick();
+        clickCurrentEntry(w.tree());
         dialog = w.formattingDialog();
     }
 
@@ -54,15 +55,13 @@ struct Fixture {
 
     void chooseType(int t)
     {
-        types()->setCurrentIndex(t);
-        dialog->TypSwiadectwaComboBoxChange();
+        choose(types(), t);
     }
     void chooseObject(const QString& name)
     {
         const int i = objects()->findText(name);
         ASSERT_GE(i, 0) << qPrintable(name);
-        objects()->setCurrentIndex(i);
-        dialog->VariableComboBoxChange();
+        choose(objects(), i);
     }
 
     // Runs the opener of a menu entry; checks run while the dialog is showing, then it is closed.

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "UserSteps.h"
 
 #include "platform/InstanceLock.h"
 #include "platform/TextCodec.h"
@@ -223,7 +224,7 @@ TEST(MainWindow, ClosePromptsAskToSaveThenToEnd)
     w.fileState().UnsavedChanges = true;
     messages().setNextAnswer(platform::Answer::Yes);
     messages().setNextAnswer(platform::Answer::No);
-    w.Koniec1Click();
+    runCommand(&w, "Koniec1");
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(messages().shown().size(), 2);
     EXPECT_EQ(messages().shown()[0].text, "Czy chcesz zapisać zmiany ?");
@@ -271,7 +272,7 @@ QTreeWidgetItem* entry(MainWindow& w, int row, int child = -1)
 void click(MainWindow& w, QTreeWidgetItem* item)
 {
     w.tree()->setCurrentItem(item);
-    w.TreeViewClick();
+    clickCurrentEntry(w.tree());
 }
 } // namespace
 
@@ -342,7 +343,7 @@ TEST(MainWindow, DeleteStudentAsksThenRebuildsTheTree)
     provisionDataFolder();
     MainWindow w;
     w.vFunInicjalizujProgram();
-    w.UsunUczniaToolButtonClick();
+    runCommand(&w, "Usuwybranegoucznia1");
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown().first().text, "Nie wybrano ucznia z listy");
     EXPECT_EQ(messages().shown().first().caption, "Brak wyboru");
@@ -353,14 +354,14 @@ TEST(MainWindow, DeleteStudentAsksThenRebuildsTheTree)
     click(w, entry(w, 1, 2));
     messages().clear();
     messages().setNextAnswer(platform::Answer::No);
-    w.UsunUczniaToolButtonClick();
+    runCommand(&w, "Usuwybranegoucznia1");
     EXPECT_EQ(messages().shown().first().text, "Czy na pewno chcesz skasować dane ucznia:\nNowak Jan");
     EXPECT_EQ(messages().shown().first().caption, "Usuń");
     EXPECT_EQ(w.tree()->topLevelItemCount(), 2);
 
     click(w, entry(w, 1));
     messages().setNextAnswer(platform::Answer::Yes);
-    w.UsunUczniaToolButtonClick();
+    runCommand(&w, "Usuwybranegoucznia1");
     ASSERT_EQ(w.tree()->topLevelItemCount(), 1);
     EXPECT_EQ(entry(w, 0)->text(0), "Adamska Ewa");
     EXPECT_TRUE(w.fileState().UnsavedChanges);
@@ -454,13 +455,14 @@ TEST(Translations, QtStandardButtonsSpeakPolish)
 TEST(MainWindow, CommandsWithoutSelectionSayBrakWyboruAndStillMarkTheFileChanged)
 {
     struct Case {
-        void (MainWindow::*command)();
+        const char* command;
         const char* text;
+        bool changed;
     } cases[] = {
-        {&MainWindow::EdytujDaneUczniaToolButtonClick, "Nie wybrano ucznia z listy"},
-        {&MainWindow::UsunUczniaToolButtonClick, "Nie wybrano ucznia z listy"},
-        {&MainWindow::EdytujSwiadectwoToolButtonClick, "Nie wybrano świadectwa z listy"},
-        {&MainWindow::DrukujToolButtonClick, "Zaznacz świadectwo które chciesz wydrukować"},
+        {"Edytujdanewybranegoucznia1", "Nie wybrano ucznia z listy", true},
+        {"Usuwybranegoucznia1", "Nie wybrano ucznia z listy", true},
+        {"Edytujwybranewiadectwo1", "Nie wybrano świadectwa z listy", true},
+        {"Drukujwybranewiadectwo1", "Zaznacz świadectwo które chciesz wydrukować", false},
     };
     provisionDataFolder();
     setSettings("<SZABLON DANYCH SZKOLY>TRUE\n");
@@ -469,12 +471,12 @@ TEST(MainWindow, CommandsWithoutSelectionSayBrakWyboruAndStillMarkTheFileChanged
         MainWindow w;
         w.vFunInicjalizujProgram();
         messages().clear();
-        (w.*c.command)();
+        runCommand(&w, c.command);
         ASSERT_EQ(messages().shown().size(), 1);
         EXPECT_EQ(messages().shown().first().text, c.text);
         EXPECT_EQ(messages().shown().first().caption, "Brak wyboru");
         EXPECT_EQ(messages().shown().first().icon, platform::Icon::Warning);
-        EXPECT_EQ(w.fileState().UnsavedChanges, c.command != &MainWindow::DrukujToolButtonClick);
+        EXPECT_EQ(w.fileState().UnsavedChanges, c.changed);
     }
 }
 
@@ -485,7 +487,7 @@ TEST(MainWindow, EditDocumentAsksForTheTemplateFirst)
     MainWindow w;
     w.vFunInicjalizujProgram();
     messages().clear();
-    w.EdytujSwiadectwoToolButtonClick();
+    runCommand(&w, "Edytujwybranewiadectwo1");
     EXPECT_EQ(messages().texts(), (QStringList{"Szablon danych szkoły nie został jeszcze utworzony.\nCzy chcesz utworzyć "
                                                "szablon teraz ?",
                                                "Nie wybrano świadectwa z listy"}));

@@ -2,6 +2,7 @@
 #include "PlacedTexts.h"
 #include "PrivateCups.h"
 #include "TestEnvironment.h"
+#include "UserSteps.h"
 
 #include "program/Settings.h"
 #include "rendering/PageRenderer.h"
@@ -36,7 +37,8 @@ struct PrintDialog : ::testing::Test {
         writeFile(mainDataDir() + "/marginesy.set", presetFile);
         bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, chosen);
         dialog = std::make_unique<TFDrukuj>();
-        dialog->FormShow();
+        // Showing fills the printers and the presets.
+        dialog->show();
     }
     QStringList values() const
     {
@@ -59,8 +61,7 @@ struct PrintDialog : ::testing::Test {
     {
         const int i = dialog->printers()->findText(name);
         ASSERT_GE(i, 0) << name.toStdString();
-        dialog->printers()->setCurrentIndex(i);
-        dialog->DrukarkiComboBoxChange();
+        choose(dialog->printers(), i);
     }
 };
 
@@ -208,7 +209,8 @@ TEST_F(PrintDialog, CalibrationPageOutlinesEveryObjectWithItsName)
     EXPECT_NEAR(name[0].xMin, 12 + (100 + 2) * 178.0 / 885, 0.1);
     // The pages of the document are untouched.
     EXPECT_FALSE(composed.page1.isNull());
-    EXPECT_TRUE(dialog->isHidden());
+    // The calibration page leaves the dialog open for "Drukuj".
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 // A private CUPS scheduler with a file queue: what the queue receives is checked.

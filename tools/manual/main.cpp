@@ -10,6 +10,7 @@
 #include "ui/MainWindow.h"
 #include "ui/UpdateDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
         if (student->childCount() > 0) {
             tree->setCurrentItem(student->child(0));
             student->child(0)->setSelected(true);
-            w.TreeViewClick();
+            emit w.tree()->itemClicked(w.tree()->currentItem(), 0);
         }
     }
     // The status bar shows the path of the file; here, where a school would keep it.
@@ -137,15 +138,15 @@ int main(int argc, char** argv)
     // school template first gets No from the quiet messages, as a school would answer it
     // on the first day.
     w.resize(1100, 720);
-    ok = saveModal([&] { w.EdytujSwiadectwoToolButtonClick(); }, out + "/swiadectwo_edycja.png") && ok;
+    ok = saveModal([&] { w.findChild<QAction*>("Edytujwybranewiadectwo1")->trigger(); }, out + "/swiadectwo_edycja.png") && ok;
     select(tree, 0, 1);
-    w.TreeViewClick();
-    ok = saveModal([&] { w.EdytujSwiadectwoToolButtonClick(); }, out + "/arkusz_edycja.png") && ok;
-    ok = saveModal([&] { w.Szablondanychszkoy1Click(); }, out + "/szablon_szkoly.png") && ok;
+    emit w.tree()->itemClicked(w.tree()->currentItem(), 0);
+    ok = saveModal([&] { w.findChild<QAction*>("Edytujwybranewiadectwo1")->trigger(); }, out + "/arkusz_edycja.png") && ok;
+    ok = saveModal([&] { w.findChild<QAction*>("Szablondanychszkoy1")->trigger(); }, out + "/szablon_szkoly.png") && ok;
     select(tree, 0, 0);
-    w.TreeViewClick();
-    ok = saveModal([&] { w.DrukujToolButtonClick(); }, out + "/drukowanie.png") && ok;
-    ok = saveModal([&] { w.Formatowaniewiadectwapodstawowe1Click(); }, out + "/formatowanie.png") && ok;
+    emit w.tree()->itemClicked(w.tree()->currentItem(), 0);
+    ok = saveModal([&] { w.findChild<QAction*>("Drukujwybranewiadectwo1")->trigger(); }, out + "/drukowanie.png") && ok;
+    ok = saveModal([&] { w.findChild<QAction*>("Formatowaniewiadectwapodstawowe1")->trigger(); }, out + "/formatowanie.png") && ok;
 
     w.setMustClose(true);
     platform::setMessages(nullptr);
