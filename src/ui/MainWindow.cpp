@@ -22,6 +22,7 @@
 #include "ui/SchoolTemplateDialog.h"
 #include "ui/ImportDialog.h"
 #include "ui/PrintDialog.h"
+#include "ui/PreviewPane.h"
 #include "ui/ClassPrintDialog.h"
 #include "printing/ClassPrint.h"
 #include "platform/TextCodec.h"
@@ -60,7 +61,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_logWindow = new LogWindow(this);
     m_printDialog = new TFDrukuj(this);
     connect(m_printDialog, &TFDrukuj::statusMessage, this, [this](const QString& text) { m_statusBar->showMessage(text); });
-    m_formattingDialog = new TFKalibracja(m_record, m_students, *this, this);
+    m_formattingDialog = new TFKalibracja(m_record, m_students, *m_preview, this);
     connect(m_formattingDialog, &TFKalibracja::printNoDotsChosen, this, &MainWindow::printNoDotsChosen);
     m_updateWindow = new TFAktualizacja([this] { m_window.MustClose = true; }, this);
     m_updateCheck = new UpdateCheckUi(this, m_updateWindow, [this] { return m_file.UnsavedChanges; },
@@ -250,33 +251,10 @@ void MainWindow::buildCentralArea()
     connect(m_tree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_treePopup->popup(m_tree->viewport()->mapToGlobal(pos)); });
 
-    m_pageControl = new QTabWidget(central);
-    m_pageControl->setObjectName("PageControl");
-    auto makePage = [this](const QString& name, const QString& title, QScrollArea*& scroll, QLabel*& image,
-                           const QString& scrollName, const QString& imageName) {
-        scroll = new QScrollArea;
-        scroll->setObjectName(scrollName);
-        scroll->setAccessibleName(title);
-        scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        scroll->setBackgroundRole(QPalette::Dark);
-        image = new QLabel;
-        image->setObjectName(imageName);
-        image->setAccessibleName("Podgląd: " + title);
-        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        scroll->setWidget(image);
-        scroll->setWidgetResizable(false);
-        scroll->viewport()->installEventFilter(this);
-        QWidget* page = scroll;
-        page->setObjectName(name);
-        m_pageControl->addTab(page, title);
-        return page;
-    };
-    m_tabSheet1 = makePage("TabSheet1", "Strona 1", m_scroll1, m_image1, "ScrollBox1", "Image1");
-    m_tabSheet2 = makePage("TabSheet2", "Strona 2", m_scroll2, m_image2, "ScrollBox2", "Image2");
-    // The object names of the scroll boxes stay the control names; the tab page is the scroll box.
-    m_scroll1->setObjectName("ScrollBox1");
-    m_scroll2->setObjectName("ScrollBox2");
-    row->addWidget(m_pageControl, 1);
+    m_preview = new PreviewPane(central);
+    for (int page = 1; page <= 2; ++page)
+        m_preview->scrollBox(page)->viewport()->installEventFilter(this);
+    row->addWidget(m_preview, 1);
 
     setCentralWidget(central);
 }
@@ -386,7 +364,7 @@ void MainWindow::previewDocument(const QString& treeTitle)
     if (entry < 0)
         return;
     drawPreview(QString::fromLatin1(DocumentTable::schema(entry).formName), m_record.document(entry), m_options,
-                  *this);
+                  *m_preview);
 }
 
 void MainWindow::vFunUstawMenuPodreczne()
@@ -427,12 +405,12 @@ void MainWindow::Koniec1Click()
 
 void MainWindow::FormMouseWheel(int delta)
 {
-    for (QScrollArea* box : {m_scroll1, m_scroll2}) {
+    for (QScrollArea* box : {scrollBox(1), scrollBox(2)}) {
         QScrollBar* bar = box->verticalScrollBar();
         // The page on the hidden tab has not been told its picture's size yet: give its
         // scroll bar the range it will have, so both pages move together.
         if (!box->isVisible())
-            bar->setRange(0, qMax(0, box->widget()->height() - m_scroll1->viewport()->height()));
+            bar->setRange(0, qMax(0, box->widget()->height() - scrollBox(1)->viewport()->height()));
         bar->setValue(bar->value() - delta);
     }
 }
@@ -442,7 +420,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         auto* wheel = static_cast<QWheelEvent*>(event);
-        const bool overPreview = watched == m_scroll1->viewport() || watched == m_scroll2->viewport();
+        const bool overPreview = watched == scrollBox(1)->viewport() || watched == scrollBox(2)->viewport();
         // An unhandled wheel event travels up to the parents: count it once, where the pointer is.
         if (widget->window() == this
             && (overPreview || widget == QApplication::widgetAt(wheel->globalPosition().toPoint()))) {
@@ -455,24 +433,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QImage MainWindow::pageImage(int page) const { return image(page)->pixmap().toImage(); }
-
-void MainWindow::setPageImage(int page, const QImage& picture)
-{
-    image(page)->setPixmap(QPixmap::fromImage(picture));
-    image(page)->adjustSize();
-}
-
-void MainWindow::setSecondPageVisible(bool visible) { m_pageControl->setTabVisible(1, visible); }
-
-void MainWindow::showPage(int page) { m_pageControl->setCurrentIndex(page == 2 ? 1 : 0); }
-
-void MainWindow::setVerticalScroll(int page, int position) { scrollBox(page)->verticalScrollBar()->setValue(position); }
-
-void MainWindow::setHorizontalScroll(int page, int position)
-{
-    scrollBox(page)->horizontalScrollBar()->setValue(position);
-}
+QTabWidget* MainWindow::pageControl() const { return m_preview; }
+QScrollArea* MainWindow::scrollBox(int page) const { return m_preview->scrollBox(page); }
+QLabel* MainWindow::image(int page) const { return m_preview->image(page); }
 
 void MainWindow::WykreskujPusteCheckBoxClick()
 {

@@ -3,7 +3,6 @@
 #include "records/FileCommands.h"
 #include "records/FileState.h"
 #include "records/StudentList.h"
-#include "rendering/PreviewSink.h"
 #include "rendering/RenderOptions.h"
 
 #include <QMainWindow>
@@ -21,6 +20,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class LogWindow;
+class PreviewPane;
 class TFDaneUcznia;
 class EditorWindow;
 class TFDaneSzkoly;
@@ -36,7 +36,7 @@ class UpdateCheckUi;
 inline const QString kUszkodzonyRekord =
     QStringLiteral("Zapis danych tego ucznia jest uszkodzony: wczytano go tylko do miejsca uszkodzenia.");
 
-class MainWindow : public QMainWindow, public PreviewSink, public FileCommandHost {
+class MainWindow : public QMainWindow, public FileCommandHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -66,9 +66,11 @@ public:
     QString strFunWybraneSwiadectwo() const;
 
     QTreeWidget* tree() const { return m_tree; }
-    QTabWidget* pageControl() const { return m_pageControl; }
-    QScrollArea* scrollBox(int page) const { return page == 1 ? m_scroll1 : m_scroll2; }
-    QLabel* image(int page) const { return page == 1 ? m_image1 : m_image2; }
+    // The two-page preview the documents are drawn into.
+    PreviewPane* preview() const { return m_preview; }
+    QTabWidget* pageControl() const;
+    QScrollArea* scrollBox(int page) const;
+    QLabel* image(int page) const;
     QLabel* damagedRecordLabel() const { return m_damagedRecord; }
     QCheckBox* wykreskujPusteCheckBox() const { return m_wykreskujPuste; }
     QCheckBox* printNoDotsCheckBox() const { return m_printNoDots; }
@@ -80,14 +82,6 @@ public:
     TFDrukuj* printDialog() const { return m_printDialog; }
     // The formatting dialog; an editor's "Ustawienia czcionki" opens it for its own type.
     TFKalibracja* formattingDialog() const { return m_formattingDialog; }
-
-    // The preview pages, as the page renderers draw them.
-    QImage pageImage(int page) const override;
-    void setPageImage(int page, const QImage& image) override;
-    void setSecondPageVisible(bool visible) override;
-    void showPage(int page) override;
-    void setVerticalScroll(int page, int position) override;
-    void setHorizontalScroll(int page, int position) override;
 
     // What the file commands ask of the window.
     void currentFileChanged() override;
@@ -167,13 +161,7 @@ private:
     QAction* m_popupEditDocument = nullptr;
     QAction* m_popupPrint = nullptr;
     QAction* m_popupPrintClass = nullptr;
-    QTabWidget* m_pageControl = nullptr;
-    QWidget* m_tabSheet1 = nullptr;
-    QWidget* m_tabSheet2 = nullptr;
-    QScrollArea* m_scroll1 = nullptr;
-    QScrollArea* m_scroll2 = nullptr;
-    QLabel* m_image1 = nullptr;
-    QLabel* m_image2 = nullptr;
+    PreviewPane* m_preview = nullptr;
     QCheckBox* m_wykreskujPuste = nullptr;
     QCheckBox* m_printNoDots = nullptr;
     TFDaneUcznia* m_studentDialog = nullptr;

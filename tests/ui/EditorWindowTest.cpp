@@ -12,6 +12,7 @@
 #include "records/StudentList.h"
 #include "ui/EditorWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewPane.h"
 #include "ui/MemoEdit.h"
 #include "ui/SchoolTemplateDialog.h"
 
@@ -135,7 +136,7 @@ TEST(EditorWindow, CertificateOkWritesExactlyTheEditedRecordAndRedrawsThePreview
     writeFile(mainDataDir() + "/ustawienia.set", cp1250Lines(u"<SZABLON DANYCH SZKOLY>TRUE\n"_qs));
     const QString student = u"Kowalski Piotr"_qs;
     p.select(student, 0);
-    const QImage before = p.w.pageImage(1);
+    const QImage before = p.w.preview()->pageImage(1);
     const QByteArray key = cp(student);
     const QByteArray oldRecord = recordOf(p.file, key);
     ASSERT_FALSE(oldRecord.isEmpty());
@@ -173,7 +174,7 @@ TEST(EditorWindow, CertificateOkWritesExactlyTheEditedRecordAndRedrawsThePreview
     EXPECT_EQ(p.w.strFunWybranyUczen(), student);
     EXPECT_EQ(p.w.strFunWybraneSwiadectwo(), u"MEN-I/33/2 ukończenie szkoły"_qs);
     EXPECT_EQ(p.w.currentRecord().document(DocumentTable::Koniec).text("ZMIENNA_RokSzkolny1_STR1_DATA_EDIT"), "2025");
-    EXPECT_NE(p.w.pageImage(1), before);
+    EXPECT_NE(p.w.preview()->pageImage(1), before);
     EXPECT_TRUE(p.w.fileState().UnsavedChanges);
     EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
 }

@@ -8,6 +8,7 @@
 #include "ui/EditorWindow.h"
 #include "ui/FormattingDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PreviewPane.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -138,7 +139,7 @@ TEST(FormattingDialog, BasicFromTheMenuListsVariablesShowsSamplesAndLeavesTheDat
         // The documents hold the sample texts, and the preview shows the object in red.
         EXPECT_EQ(platform::fromCp1250(f.w.currentRecord().document(0).text("ZMIENNA_ImieNazwisko_STR1_DATA_EDIT")),
                   "imię i nazwisko");
-        EXPECT_GE(redLeft(f.w.pageImage(1)), 0);
+        EXPECT_GE(redLeft(f.w.preview()->pageImage(1)), 0);
         EXPECT_FALSE(f.child<QGroupBox>("GroupBox1")->isHidden());
         // Every group button lies inside the window.
         for (int g = 0; g < 4; ++g) {
@@ -154,8 +155,8 @@ TEST(FormattingDialog, BasicFromTheMenuListsVariablesShowsSamplesAndLeavesTheDat
     EXPECT_EQ(readFile(strFunSciezkaKopiiRoboczej()), workingCopy);
     EXPECT_EQ(f.w.currentRecord().student.StudentKey, student);
     EXPECT_EQ(f.w.currentRecord().document(0).text("ZMIENNA_ImieNazwisko_STR1_DATA_EDIT"), realName);
-    EXPECT_TRUE(allWhite(f.w.pageImage(1)));
-    EXPECT_TRUE(allWhite(f.w.pageImage(2)));
+    EXPECT_TRUE(allWhite(f.w.preview()->pageImage(1)));
+    EXPECT_TRUE(allWhite(f.w.preview()->pageImage(2)));
     EXPECT_EQ(f.w.tree()->topLevelItemCount(), 8);
     EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
 }
@@ -173,7 +174,7 @@ TEST(FormattingDialog, AdvancedArrowKeysInX1MoveAndStoreAtOnceAndTheOutlineFollo
         f.chooseObject(name);
         const QByteArray before = lineOf(0, name);
         ASSERT_EQ(before, "<ZMIENNA_NrPesel_STR1_DATA_EDIT>292,443,592,465 STR1 ZMIENNA:,Times New Roman,12,1,0,0,0,0");
-        const int redBefore = redLeft(f.w.pageImage(1));
+        const int redBefore = redLeft(f.w.preview()->pageImage(1));
 
         f.edit("X1Edit")->setFocus();
         for (int i = 0; i < 3; ++i)
@@ -184,7 +185,7 @@ TEST(FormattingDialog, AdvancedArrowKeysInX1MoveAndStoreAtOnceAndTheOutlineFollo
         EXPECT_EQ(f.edit("X2Edit")->text(), "595");
         EXPECT_EQ(f.dialog->focusWidget(), f.edit("X1Edit"));
         // 885 units span 883 preview pixels: three units move the outline three pixels.
-        EXPECT_EQ(redLeft(f.w.pageImage(1)), redBefore + 3);
+        EXPECT_EQ(redLeft(f.w.preview()->pageImage(1)), redBefore + 3);
 
         QTest::keyClick(f.edit("X1Edit"), Qt::Key_Up);
         EXPECT_EQ(lineOf(0, name),
