@@ -62,7 +62,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_printDialog = new TFDrukuj(this);
     connect(m_printDialog, &TFDrukuj::statusMessage, this, [this](const QString& text) { m_statusBar->showMessage(text); });
     m_formattingDialog = new TFKalibracja(m_record, m_students, *m_preview, this);
-    connect(m_formattingDialog, &TFKalibracja::printNoDotsChosen, this, &MainWindow::printNoDotsChosen);
+    connect(m_formattingDialog, &TFKalibracja::printNoDotsChosen, this, &MainWindow::followPrintNoDots);
     m_updateWindow = new TFAktualizacja([this] { m_window.MustClose = true; }, this);
     m_updateCheck = new UpdateCheckUi(this, m_updateWindow, [this] { return m_file.UnsavedChanges; },
                                       [this] { return m_window.MustClose; });
@@ -451,7 +451,7 @@ void MainWindow::PrintNoDotsCheckBoxClick()
     bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, m_options.PrintNoDots ? "FALSE" : "TRUE");
 }
 
-void MainWindow::printNoDotsChosen(bool checked)
+void MainWindow::followPrintNoDots(bool checked)
 {
     if (m_printNoDots->isChecked() == checked)
         return;

@@ -134,7 +134,7 @@ private:
     void previewDocument(const QString& treeTitle);
     // The formatting dialog chose "Druk bez kropek": the box follows and the setting is
     // stored; the dialog draws its own preview meanwhile.
-    void printNoDotsChosen(bool checked);
+    void followPrintNoDots(bool checked);
 
     // What only this window needs: whether to close without prompts, and the selection
     // that the edit-document command remembers while an editor is open.
