@@ -1,5 +1,5 @@
 // A whole class's certificate (two pages a student) exported to one PDF through the code of
-// "telmora-cli pdf" (the list's keys, drukujKlase, the PDF writer), beside drawing the same
+// "telmora-cli pdf" (the list's keys, ClassDocuments, the PDF writer), beside drawing the same
 // texts in the same fonts into a QPdfWriter with plain QPainter::drawText calls, in the same
 // run: "ratio" is export time over plain time. BM_CliPeakMemory runs telmora-cli pdf on
 // generated classes and reads its peak memory (max RSS).
@@ -7,6 +7,7 @@
 #include "editors/DocumentSchema.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 #include "records/CurrentRecord.h"
 #include "printing/ClassPrint.h"
 #include "rendering/PageRenderer.h"
@@ -159,10 +160,10 @@ void BM_ClassCertificateToOnePdf(benchmark::State& bm)
     double exportTime = 0, plainTime = 0;
     for (auto _ : bm) {
         auto t = std::chrono::steady_clock::now();
-        QList<QByteArray> keys;
-        bFunKluczeWKolejnosciListy(file, keys);
+        QList<ClassStudent> everyone;
+        readClassInTreeOrder(file, everyone);
         PdfDevice device(exported);
-        ClassDocuments documents(file, keys, DocumentTable::Koniec, RenderOptions());
+        ClassDocuments documents(file, everyone, DocumentTable::Koniec, RenderOptions());
         // The whole sheet, as without a preset.
         if (!printDocuments(device, documents, {5, 205, 0, 297, 5, 205, 0, 297}, true).complete)
             bm.SkipWithError("the export failed");

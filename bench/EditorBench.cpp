@@ -4,6 +4,8 @@
 #include "editors/DocumentSchema.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
+#include "records/CertificateFile.h"
 #include "records/CurrentRecord.h"
 #include "records/StudentList.h"
 #include "ui/EditorWindow.h"
@@ -40,7 +42,7 @@ void BM_ShowCertificateEditor(benchmark::State& state)
     bFunSprawdzPlikiKatalogi(); // the blanks and layouts the editor shows
 
     CurrentRecord record;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     Document& cert = record.document(DocumentTable::Koniec);
     const int fields = cert.schema().fields.size();
     for (int f = 0; f < fields; ++f)

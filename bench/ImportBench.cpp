@@ -3,10 +3,11 @@
 // the same run. Both start from the same working copy of 2,000 students. The "ratio" counter
 // is the import's time over the appends'.
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "records/StudentImport.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,7 +93,7 @@ bool appendAll(const StudentImport& im)
     for (const ImportRow& row : im.rows()) {
         for (int f = 0; f < kStudentFieldCount; ++f)
             r.student.setText(controls[f], platform::toCp1250(row.values[f]));
-        if (!bFunDopiszDaneUcznia(row.key, r))
+        if (!CertificateFile::workingCopy().bFunDopiszDaneUcznia(row.key, r))
             return false;
     }
     return true;

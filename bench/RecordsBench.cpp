@@ -2,11 +2,12 @@
 // the same file in the same run: a read (and for the rewriting operations a read plus a write
 // of the same size, synced). The "ratio" counter is the operation's time over the reference's.
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "records/StudentList.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -139,7 +140,7 @@ void BM_PlainRead(benchmark::State& state)
 
 void BM_LoadList(benchmark::State& state)
 {
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     measure(state, [&] { list.bFunWczytajListeUczniow(); }, plainRead);
     if (list.count() != kStudents)
         state.SkipWithError("wrong list");
@@ -149,7 +150,7 @@ void BM_ReadLastStudent(benchmark::State& state)
 {
     CurrentRecord r;
     bool ok = true;
-    measure(state, [&] { ok = ok && bFunWczytajDaneUcznia(keyOf(kStudents - 1), r); }, plainRead);
+    measure(state, [&] { ok = ok && CertificateFile::workingCopy().bFunWczytajDaneUcznia(keyOf(kStudents - 1), r); }, plainRead);
     if (!ok)
         state.SkipWithError("not found");
 }
@@ -157,7 +158,7 @@ void BM_ReadLastStudent(benchmark::State& state)
 void BM_ExistenceCheck(benchmark::State& state)
 {
     bool found = true;
-    measure(state, [&] { found = found && bFunSprawdzCzyInstnieje(keyOf(kStudents - 1)); }, plainRead);
+    measure(state, [&] { found = found && CertificateFile::workingCopy().bFunSprawdzCzyInstnieje(keyOf(kStudents - 1)); }, plainRead);
     if (!found)
         state.SkipWithError("not found");
 }
@@ -167,7 +168,7 @@ void BM_ReplaceRecord(benchmark::State& state)
     // The middle student each time: it moves to the end, the file keeps its size.
     static const CurrentRecord record = filledRecord(kStudents / 2);
     bool ok = true;
-    measure(state, [&] { ok = ok && bFunZastapRekord(keyOf(kStudents / 2), keyOf(kStudents / 2), record); },
+    measure(state, [&] { ok = ok && CertificateFile::workingCopy().replaceRecord(keyOf(kStudents / 2), keyOf(kStudents / 2), record); },
             plainReadWrite);
     if (!ok)
         state.SkipWithError("replace failed");
@@ -179,8 +180,8 @@ void BM_DeleteRecord(benchmark::State& state)
     bool ok = true;
     measure(state,
             [&] {
-                ok = ok && bFunUsunDaneUcznia(keyOf(kStudents / 3));
-                ok = ok && bFunDopiszDaneUcznia(keyOf(kStudents / 3), record); // put back, small next to the pass
+                ok = ok && CertificateFile::workingCopy().bFunUsunDaneUcznia(keyOf(kStudents / 3));
+                ok = ok && CertificateFile::workingCopy().bFunDopiszDaneUcznia(keyOf(kStudents / 3), record); // put back, small next to the pass
             },
             plainReadWrite);
     if (!ok)

@@ -6,19 +6,22 @@
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "records/FileCheck.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "records/StudentList.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 #include "program/Settings.h"
+#include "program/Version.h"
 #include "printing/ClassPrint.h"
 #include "printing/MarginPresets.h"
 #include "printing/PrintJob.h"
 #include "rendering/RenderOptions.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
+#include <QDir>
 #include <QGuiApplication>
+#include <QSet>
 #include <QStringList>
 
 #include <cerrno>
@@ -26,7 +29,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,7 @@ const char kHelp[] =
     "      np. --document \"MEN-I/33/2 ukończenie szkoły\"; układ i ustawienia wydruku\n"
     "      z folderu danych użytkownika albo z FOLDER (Zelvor-Telmora)\n"
     "  telmora-cli --help\n"
+    "  telmora-cli --version\n"
     "\n"
     "Kod wyjścia: 0 gotowe (check: bez uwag), 1 check znalazł błędy,\n"
     "2 pliku nie można odczytać, 3 nie powstał (poprawny) plik PDF, 64 błędne wywołanie.\n";
@@ -94,15 +98,11 @@ int list(const QString& path)
 {
     if (platform::dirExists(path))
         return unreadable(path, EISDIR);
-    platform::LineReader in;
-    if (!in.open(path))
-        return unreadable(path, in.error());
     // The same headers and the same order as the program's tree.
     QList<QByteArray> keys;
-    QByteArray line;
-    while (in.readLine(line))
-        if (line.contains("<DANE SWIADECTW DLA:"))
-            keys.append(headerKey(line));
+    int error = 0;
+    if (!CertificateFile(path).keys(keys, &error))
+        return unreadable(path, error);
     StudentList::vFunSortujListeUczniow(keys);
     for (const QByteArray& key : keys)
         out(platform::fromCp1250(key));
@@ -132,7 +132,7 @@ std::optional<std::array<int, 8>> exportPreset(const QString& name)
         return std::nullopt;
     QString chosen = name;
     if (chosen.isEmpty()) {
-        chosen = strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy);
+        chosen = lastMarginPresetSetting();
         if (!names.contains(chosen))
             chosen = names.value(0);
     }
@@ -148,35 +148,19 @@ std::optional<std::array<int, 8>> exportPreset(const QString& name)
     return presetForPrinting(chosen, values);
 }
 
-int pdf(QStringList args)
-{
+// What "pdf" was asked for.
+struct PdfRequest {
     QString file, document, preset, output;
     QList<QByteArray> students;
-    while (!args.isEmpty()) {
-        const QString a = args.takeFirst();
-        const bool option = a.startsWith('-');
-        if (option && args.isEmpty())
-            return usage(QStringLiteral("Brak wartości po %1").arg(a));
-        if (a == "--document") {
-            document = args.takeFirst();
-        } else if (a == "--preset") {
-            preset = args.takeFirst();
-        } else if (a == "-o") {
-            output = args.takeFirst();
-        } else if (a == "--student") {
-            students.append(platform::toCp1250(args.takeFirst()));
-        } else if (a == "--data") {
-            // The data folder is "Zelvor-Telmora" under the data root.
-            const QFileInfo data(args.takeFirst());
-            if (data.fileName() != QLatin1String("Zelvor-Telmora") || !data.isDir())
-                return usage(QStringLiteral("--data wymaga folderu danych programu (Zelvor-Telmora)."));
-            qputenv("XDG_DATA_HOME", data.absolutePath().toLocal8Bit());
-        } else if (option || !file.isEmpty()) {
-            return usage(QStringLiteral("Błędny argument polecenia pdf: %1").arg(a));
-        } else {
-            file = a;
-        }
-    }
+};
+
+int pdf(const PdfRequest& request)
+{
+    const QString& file = request.file;
+    const QString& document = request.document;
+    const QString& preset = request.preset;
+    const QString& output = request.output;
+    const QList<QByteArray>& students = request.students;
     if (file.isEmpty() || document.isEmpty() || output.isEmpty())
         return usage(QStringLiteral("Polecenie pdf wymaga pliku, --document i -o."));
     const int entry = DocumentTable::indexOfTreeTitle(document);
@@ -184,27 +168,36 @@ int pdf(QStringList args)
         return usage(QStringLiteral("Nieznany dokument: %1").arg(document));
     if (platform::dirExists(file))
         return unreadable(file, EISDIR);
-    QList<QByteArray> keys;
-    if (!bFunKluczeWKolejnosciListy(file, keys))
-        return unreadable(file, errno);
+    QList<ClassStudent> chosen;
+    int error = 0;
+    if (!readClassInTreeOrder(file, chosen, &error))
+        return unreadable(file, error);
     if (!students.isEmpty()) {
-        // The chosen students, in the list's order; a key is matched with ASCII letters folded.
-        QList<QByteArray> chosen;
-        for (const QByteArray& key : keys)
-            for (const QByteArray& s : students)
-                if (key.toUpper() == s.toUpper() && !chosen.contains(key))
-                    chosen.append(key);
+        // The chosen students, in the list's order: every record of a chosen key (a key is
+        // matched with ASCII letters folded).
+        QSet<QByteArray> wanted;
+        for (const QByteArray& s : students)
+            wanted.insert(platform::upperAscii(s));
+        QSet<QByteArray> found;
+        QList<ClassStudent> named;
+        for (const ClassStudent& student : chosen) {
+            const QByteArray key = platform::upperAscii(student.key);
+            if (wanted.contains(key)) {
+                named.append(student);
+                found.insert(key);
+            }
+        }
         for (const QByteArray& s : students) {
-            bool found = false;
-            for (const QByteArray& key : chosen)
-                found = found || key.toUpper() == s.toUpper();
-            if (!found) {
+            if (!found.contains(platform::upperAscii(s))) {
                 err(QStringLiteral("Nie ma ucznia %1 w pliku %2").arg(platform::fromCp1250(s), file));
                 return kUsage;
             }
         }
-        keys = chosen;
+        chosen = named;
     }
+    const QString repeated = repeatedStudentsText(chosen);
+    if (!repeated.isEmpty())
+        err("Uwaga: " + repeated);
     // The data folder made and completed as the program's start-up does: without its
     // formatting files every page would come out blank.
     if (!bFunUtworzGlownyKatalog() || !bFunSprawdzPlikiKatalogi())
@@ -213,14 +206,15 @@ int pdf(QStringList args)
     if (!mm)
         return kFailed;
     RenderOptions options;
-    options.WykreskujPuste = strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) != "FALSE";
-    options.PrintNoDots = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki) == "FALSE";
+    // The two print options as the program reads them at start.
+    options.WykreskujPuste = crossOutEmptyFieldsSetting();
+    options.PrintNoDots = printWithoutDotsSetting();
     PdfDevice device(output);
-    ClassDocuments documents(file, keys, entry, options);
-    const bool terminal = isatty(fileno(stderr));
+    ClassDocuments documents(file, chosen, entry, options);
+    const bool terminal = platform::standardErrorIsTerminal();
     const PrintProgress progress = [&](int done, int, const QString& student) {
         if (terminal)
-            std::fprintf(stderr, "\r%d/%lld %s\033[K", done + 1, (long long)keys.size(), student.toUtf8().constData());
+            std::fprintf(stderr, "\r%d/%lld %s\033[K", done + 1, (long long)chosen.size(), student.toUtf8().constData());
         return g_messages.errors == 0;
     };
     const PrintOutcome result = printDocuments(device, documents, *mm, true, progress);
@@ -229,7 +223,7 @@ int pdf(QStringList args)
     if (g_messages.errors > 0) {
         // An error during the last student comes after the file was written.
         if (result.complete)
-            QFile::remove(output);
+            platform::deleteFile(output);
         err(QStringLiteral("Plik PDF nie został zapisany: wystąpiły błędy (powyżej)."));
         return kFailed;
     }
@@ -239,30 +233,99 @@ int pdf(QStringList args)
     return kClean;
 }
 
+// The command line as QCommandLineParser reads it; the messages are the tool's own.
+int run(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption document(QStringLiteral("document"), {}, QStringLiteral("DOKUMENT"));
+    const QCommandLineOption student(QStringLiteral("student"), {}, QStringLiteral("KLUCZ"));
+    const QCommandLineOption preset(QStringLiteral("preset"), {}, QStringLiteral("NAZWA"));
+    const QCommandLineOption data(QStringLiteral("data"), {}, QStringLiteral("FOLDER"));
+    const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("WYJSCIE"));
+    const QList<QCommandLineOption> pdfOptions = {document, student, preset, data, output};
+    parser.addOptions({help, version});
+    parser.addOptions(pdfOptions);
+    const bool parsed = parser.parse(arguments);
+    const QStringList positional = parser.positionalArguments();
+    const QString command = positional.value(0);
+    if (!parsed) {
+        // A value option at the end has no value; anything else is an option the tool lacks.
+        const QString last = arguments.last();
+        for (const QCommandLineOption& o : pdfOptions)
+            for (const QString& name : o.names())
+                if (last == (name.size() == 1 ? "-" : "--") + name)
+                    return usage(QStringLiteral("Brak wartości po %1").arg(last));
+        const QString unknown = parser.unknownOptionNames().value(0);
+        const QString what = (unknown.size() == 1 ? "-" : "--") + unknown;
+        if (command == "pdf")
+            return usage(QStringLiteral("Błędny argument polecenia pdf: %1").arg(what));
+        return usage(QStringLiteral("Nieznana opcja: %1").arg(what));
+    }
+    if (parser.isSet(help)) {
+        std::fputs(kHelp, stdout);
+        return kClean;
+    }
+    if (parser.isSet(version)) {
+        out(QStringLiteral("telmora-cli %1.%2.%3").arg(kWersjaGlowna).arg(kWersjaPodrzedna).arg(kWersjaWydanie));
+        return kClean;
+    }
+    if (command.isEmpty())
+        return usage(QStringLiteral("Brak polecenia."));
+    if (command == "list" || command == "check") {
+        bool options = false;
+        for (const QCommandLineOption& o : pdfOptions)
+            options = options || parser.isSet(o);
+        if (positional.size() != 2 || options)
+            return usage(QStringLiteral("Polecenie %1 wymaga jednego pliku.").arg(command));
+        return command == "list" ? list(positional[1]) : check(positional[1]);
+    }
+    if (command != "pdf")
+        return usage(QStringLiteral("Nieznane polecenie: %1").arg(command));
+    if (positional.size() > 2)
+        return usage(QStringLiteral("Błędny argument polecenia pdf: %1").arg(positional[2]));
+    // A single value where one is meant: the last one given counts.
+    PdfRequest request;
+    request.file = positional.value(1);
+    request.document = parser.values(document).value(parser.values(document).size() - 1);
+    request.preset = parser.values(preset).value(parser.values(preset).size() - 1);
+    request.output = parser.values(output).value(parser.values(output).size() - 1);
+    for (const QString& key : parser.values(student))
+        request.students.append(platform::toCp1250(key));
+    if (parser.isSet(data)) {
+        // The data folder is "Zelvor-Telmora" under the data root; it stands for the user's
+        // own from here on.
+        const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(parser.values(data).last()));
+        if (folder.section('/', -1) != QLatin1String("Zelvor-Telmora") || !platform::dirExists(folder))
+            return usage(QStringLiteral("--data wymaga folderu danych programu (Zelvor-Telmora)."));
+        useDataFolder(DataFolder(folder));
+    }
+    return pdf(request);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Pages need fonts, and fonts a GUI application; "pdf" runs without a display.
-    const bool pages = argc > 1 && std::strcmp(argv[1], "pdf") == 0;
+    // Pages need fonts, and fonts a GUI application; "pdf" runs without a display, on Qt's
+    // offscreen platform unless one is chosen.
+    bool pages = false;
+    for (int i = 1; i < argc; ++i)
+        pages = pages || std::strcmp(argv[i], "pdf") == 0;
+    std::vector<char*> qtArgs(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
     if (pages && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app(pages ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+        qtArgs.insert(qtArgs.begin() + 1, {platformOption, offscreen});
+    int qtArgc = int(qtArgs.size());
+    qtArgs.push_back(nullptr);
+    std::unique_ptr<QCoreApplication> app(pages ? new QGuiApplication(qtArgc, qtArgs.data())
+                                                : new QCoreApplication(qtArgc, qtArgs.data()));
     platform::setMessages(&g_messages);
-    QStringList args = app->arguments().mid(1);
-    if (args.isEmpty())
-        return usage(QStringLiteral("Brak polecenia."));
-    const QString command = args.takeFirst();
-    if (command == "--help" || command == "-h") {
-        std::fputs(kHelp, stdout);
-        return kClean;
-    }
-    if (command == "list" || command == "check") {
-        if (args.size() != 1)
-            return usage(QStringLiteral("Polecenie %1 wymaga jednego pliku.").arg(command));
-        return command == "list" ? list(args.first()) : check(args.first());
-    }
-    if (command == "pdf")
-        return pdf(args);
-    return usage(QStringLiteral("Nieznane polecenie: %1").arg(command));
+    // The tool's own arguments, as given.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return run(arguments);
 }

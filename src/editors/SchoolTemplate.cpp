@@ -147,7 +147,7 @@ bool isCertificateTemplateField(QByteArrayView name)
     return false;
 }
 
-QString strFunSciezkaSzablonu() { return strFunSciezkaDanych(QStringLiteral("dane_szkoly.set")); }
+QString strFunSciezkaSzablonu() { return dataFolder().schoolTemplate(); }
 
 bool readSchoolTemplate(Document& schoolTemplate, const QString& path, int* error)
 {

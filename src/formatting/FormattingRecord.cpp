@@ -128,7 +128,7 @@ QString strFunWzglednyPlikKalibracji(int typeIndex)
 QString strFunPlikKalibracji(int typeIndex)
 {
     const QString relative = strFunWzglednyPlikKalibracji(typeIndex);
-    return relative.isEmpty() ? QString() : strFunSciezkaDanych(relative);
+    return relative.isEmpty() ? QString() : dataFolder().file(relative);
 }
 
 QString strFunFormularzTypuKalibracji(int typeIndex)
@@ -232,7 +232,7 @@ void reportRewrite(const platform::RewriteResult& r, const QString& path, const 
 
 bool bFunZapiszRekordKalibracji(const QString& path, const TRekordKalibracji& rekord)
 {
-    const QString temp = strFunSciezkaDanych(QStringLiteral("temp.tmp"));
+    const QString temp = dataFolder().file(QStringLiteral("temp.tmp"));
     platform::RewriteOptions options;
     options.tempPath = temp;
     const platform::RewriteResult r =
@@ -257,7 +257,7 @@ bool bFunZapiszGrupeKalibracji(const QString& path, int group, const CzcionkaGru
 {
     if (group < 0 || group > 3)
         return false;
-    const QString temp = strFunSciezkaDanych(QStringLiteral("pos.tmp"));
+    const QString temp = dataFolder().file(QStringLiteral("pos.tmp"));
     auto flag = [](bool on) { return on ? QByteArray("1") : QByteArray("0"); };
     const QByteArray fontPart = font.NazwaCzcionki + ',' + QByteArray::number(font.RozmiarCzcionki) + ','
                                 + QByteArray::number(font.Wyrownanie) + ',' + flag(font.Pogrubienie) + ','

@@ -2,6 +2,7 @@
 #include "platform/ReplaceFile.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,26 @@ bool fileExists(const QString& path)
     struct stat st;
     return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0;
 }
+
+QStringList subfolders(const QString& dir)
+{
+    QStringList names;
+    DIR* d = ::opendir(dir.toLocal8Bit().constData());
+    if (!d)
+        return names;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
+            names << QString::fromLocal8Bit(name);
+    }
+    ::closedir(d);
+    return names;
+}
+
+bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 bool dirExists(const QString& path)
 {

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,6 +16,8 @@ void setLastError(int code);
 bool fileExists(const QString& path);   // a file or a folder
 bool dirExists(const QString& path);
 bool makeDir(const QString& path);      // one level; the parent must exist
+// The names of the folders in dir (without "." and ".."); none when it cannot be read.
+QStringList subfolders(const QString& dir);
 // Copies through a temporary file beside the target and a rename, so the target is
 // never half-written. With failIfExists an existing target is an error (EEXIST).
 bool copyFile(const QString& from, const QString& to, bool failIfExists);
@@ -26,6 +29,8 @@ bool makeWritable(const QString& path);
 bool isWritable(const QString& path);
 // Cuts a file to size bytes and syncs it.
 bool truncateFile(const QString& path, qint64 size);
+// Whether standard error goes to a terminal (progress is shown only there).
+bool standardErrorIsTerminal();
 
 // Reads a small file whole into bytes. False with error (errno; EISDIR for a folder) when it
 // cannot be read, or with tooLarge set when it holds more than maxBytes, also when it grows

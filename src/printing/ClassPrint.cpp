@@ -1,26 +1,37 @@
 #include "printing/ClassPrint.h"
 
 #include "editors/DocumentSchema.h"
-#include "platform/LineFile.h"
 #include "platform/TextCodec.h"
 #include "program/EventLog.h"
+#include "records/CertificateFile.h"
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
-#include "records/RecordIndex.h"
 #include "records/StudentList.h"
 #include "rendering/PageRenderer.h"
 
-bool bFunKluczeWKolejnosciListy(const QString& file, QList<QByteArray>& keys)
+bool readClassInTreeOrder(const QString& file, QList<ClassStudent>& students, int* error)
 {
-    keys.clear();
-    platform::LineReader in(1 << 20);
-    if (!in.open(file))
+    students.clear();
+    QList<QByteArray> keys;
+    if (!CertificateFile(file).keys(keys, error))
         return false;
-    QByteArrayView line;
-    while (in.nextLineContaining("<DANE SWIADECTW DLA:", false, line))
-        keys.append(headerKey(line));
-    StudentList::vFunSortujListeUczniow(keys);
+    for (int position : StudentList::treeOrder(keys))
+        students.append({keys[position], position});
     return true;
+}
+
+QString repeatedStudentsText(const QList<ClassStudent>& students)
+{
+    QList<QByteArray> keys;
+    for (const ClassStudent& s : students)
+        keys.append(s.key);
+    const QList<QByteArray> repeated = CertificateFile::repeatedKeys(keys);
+    if (repeated.isEmpty())
+        return {};
+    QString names;
+    for (const QByteArray& key : repeated)
+        names += "\n" + platform::fromCp1250(key);
+    return "Ci uczniowie są zapisani w pliku więcej niż raz:" + names
+           + "\nKażdy zapis zostanie wydrukowany osobno, ze swoimi danymi.";
 }
 
 namespace {
@@ -33,22 +44,22 @@ RenderOptions forPaper(RenderOptions options)
 
 } // namespace
 
-ClassDocuments::ClassDocuments(const QString& file, const QList<QByteArray>& keys, int entry,
+ClassDocuments::ClassDocuments(const QString& file, const QList<ClassStudent>& students, int entry,
                                const RenderOptions& options)
     : PrintDocuments(QString::fromLatin1(DocumentTable::schema(entry).formName), forPaper(options)), m_file(file),
-      m_keys(keys), m_entry(entry)
+      m_students(students), m_entry(entry)
 {
 }
 
 ClassDocuments::~ClassDocuments() = default;
 
-QString ClassDocuments::name(int index) const { return platform::fromCp1250(m_keys.value(index)); }
+QString ClassDocuments::name(int index) const { return platform::fromCp1250(m_students.value(index).key); }
 
 bool ClassDocuments::open()
 {
     // One pass finds every record; each student is then read from where it starts.
     m_records = std::make_unique<RecordIndex>();
-    if (!m_records->open(m_file)) {
+    if (!CertificateFile(m_file).openIndex(*m_records)) {
         reportFailure(QStringLiteral("Nie można odczytać pliku:\n%1\nKod błędu: %2").arg(m_file).arg(m_records->error()));
         return false;
     }
@@ -60,8 +71,8 @@ bool ClassDocuments::compose(int index, DocumentPages& pages)
     // One record in memory at a time. A record that cannot be read stops the print: its
     // pages would otherwise carry the student before.
     CurrentRecord record;
-    const QByteArray& key = m_keys[index];
-    if (!m_records || !m_records->read(key, record)) {
+    const QByteArray& key = m_students[index].key;
+    if (!m_records || !m_records->readAt(m_students[index].position, record)) {
         reportFailure(QStringLiteral("Nie można odczytać danych ucznia %1 z pliku:\n%2\nWydruk został przerwany.")
                           .arg(platform::fromCp1250(key), m_file));
         return false;

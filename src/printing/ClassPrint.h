@@ -9,18 +9,26 @@
 
 class RecordIndex;
 
+// A student of a class print: the key, and the position of the student's record in the
+// file (CertificateFile), so that two records of one key are two students.
+struct ClassStudent {
+    QByteArray key;
+    int position = -1;
+};
+
 // A document printed for many students: each student's record is read from the
 // certificate file when its turn comes and composed for paper. The file is indexed once
 // when the print opens; students are then read one at a time, so memory does not grow
 // with the class.
 class ClassDocuments : public PrintDocuments {
 public:
-    // file: the certificate file; keys: the students, in the order to print; entry: the
-    // document-table entry. The options are those of a print (PrintingMode is set here).
-    ClassDocuments(const QString& file, const QList<QByteArray>& keys, int entry, const RenderOptions& options);
+    // file: the certificate file; students: in the order to print, each printed with its own
+    // record; entry: the document-table entry. The options are those of a print
+    // (PrintingMode is set here).
+    ClassDocuments(const QString& file, const QList<ClassStudent>& students, int entry, const RenderOptions& options);
     ~ClassDocuments() override;
 
-    int count() const override { return int(m_keys.size()); }
+    int count() const override { return int(m_students.size()); }
     QString name(int index) const override;
     bool open() override;
     bool compose(int index, DocumentPages& pages) override;
@@ -28,10 +36,15 @@ public:
 
 private:
     QString m_file;
-    QList<QByteArray> m_keys;
+    QList<ClassStudent> m_students;
     int m_entry;
     std::unique_ptr<RecordIndex> m_records;
 };
 
-// Every student key of a certificate file in the tree's order; false when it cannot be read.
-bool bFunKluczeWKolejnosciListy(const QString& file, QList<QByteArray>& keys);
+// Every student of a certificate file in the tree's order; false, with the errno in error
+// when given, when it cannot be read.
+bool readClassInTreeOrder(const QString& file, QList<ClassStudent>& students, int* error = nullptr);
+
+// Before a class print: the students whose key stands more than once among those to print,
+// named, and that each record is printed with its own data. Empty when no key repeats.
+QString repeatedStudentsText(const QList<ClassStudent>& students);

@@ -79,8 +79,8 @@ QString moved(int value, int delta)
 
 } // namespace
 
-QString presetsFile() { return strFunSciezkaGlownegoKatalogu() + "/marginesy.set"; }
-QString presetsRewriteFile() { return strFunSciezkaGlownegoKatalogu() + "/marginesy.bak"; }
+QString presetsFile() { return dataFolder().presets(); }
+QString presetsRewriteFile() { return dataFolder().presetsRewrite(); }
 QString shippedPresetsFile() { return strFunSciezkaProgramu() + "/marginesy.set"; }
 
 bool bFunWczytajListeUstawienMarginesow(QStringList& names)

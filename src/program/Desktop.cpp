@@ -25,7 +25,7 @@ QString strFunWczytajUstawienieLubDomyslne(const QString& tag)
 
 void vFunUstawSkojarzeniePlikow()
 {
-    if (strFunWczytajDanaZPlikuUstawien(kUstawienieSkojarzenie) == "FALSE")
+    if (fileAssociationDoneSetting())
         return;
     const QString executable = QCoreApplication::applicationFilePath();
     const platform::Skojarzenie wynik =
@@ -39,7 +39,7 @@ void vFunUstawSkojarzeniePlikow()
         reportFailure(text, QString());
         return;
     }
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieSkojarzenie, QStringLiteral("FALSE"));
+    saveFileAssociationDoneSetting();
 }
 
 void vFunOtworzPomoc(const QString& page)

@@ -7,8 +7,6 @@
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
 
-QString strFunSciezkaLogu() { return strFunSciezkaGlownegoKatalogu() + "/logi.txt"; }
-
 QString strFunZnacznikCzasuLogu()
 {
     QDateTime t = platform::utcNow();
@@ -32,7 +30,7 @@ void vFunZapiszLog(const QString& text)
     const QString folder = strFunSciezkaGlownegoKatalogu();
     if (folder.isEmpty() || !platform::dirExists(folder))
         return;
-    platform::appendLines(strFunSciezkaLogu(), bytes);
+    platform::appendLines(dataFolder().log(), bytes);
 }
 
 void reportFailure(const QString& text, const QString& caption)

@@ -12,6 +12,3 @@ void reportFailure(const QString& text, const QString& caption = QStringLiteral(
 
 // The time-stamp line of an entry: "Data: YYYY.MM.DD, Czas: HH:MM:SS" (UTC).
 QString strFunZnacznikCzasuLogu();
-
-// Path of the log file.
-QString strFunSciezkaLogu();

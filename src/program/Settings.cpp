@@ -6,11 +6,9 @@
 #include "platform/ReplaceFile.h"
 #include "platform/TextCodec.h"
 
-QString strFunSciezkaPlikuUstawien() { return strFunSciezkaGlownegoKatalogu() + "/ustawienia.set"; }
-
 QString strFunWczytajDanaZPlikuUstawien(const QString& tag)
 {
-    return strFunWczytajDanaZPliku(strFunSciezkaPlikuUstawien(), tag);
+    return strFunWczytajDanaZPliku(dataFolder().settings(), tag);
 }
 
 QString strFunWczytajDanaZPliku(const QString& path, const QString& tag)
@@ -29,8 +27,8 @@ QString strFunWczytajDanaZPliku(const QString& path, const QString& tag)
 
 bool bFunZapiszDanaDoPlikuUstawien(const QString& tag, const QString& value)
 {
-    const QString setPath = strFunSciezkaPlikuUstawien();
-    const QString tmpPath = strFunSciezkaGlownegoKatalogu() + "/ustawienia.tmp";
+    const QString setPath = dataFolder().settings();
+    const QString tmpPath = dataFolder().settingsRewrite();
     const QByteArray key = platform::toCp1250(tag);
     const QByteArray newLine = key + platform::toCp1250(value);
     // The new file is written beside the old one and renamed over it, so a failure
@@ -67,3 +65,43 @@ bool bFunZapiszDanaDoPlikuUstawien(const QString& tag, const QString& value)
         return false;
     }
 }
+
+namespace {
+const QString kTrue = QStringLiteral("TRUE");
+const QString kFalse = QStringLiteral("FALSE");
+} // namespace
+
+bool crossOutEmptyFieldsSetting() { return strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) == kTrue; }
+
+bool saveCrossOutEmptyFieldsSetting(bool crossOut)
+{
+    return bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, crossOut ? kTrue : kFalse);
+}
+
+bool printWithoutDotsSetting()
+{
+    const QString dots = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki);
+    return !(dots == kTrue || dots.isEmpty());
+}
+
+bool savePrintWithoutDotsSetting(bool withoutDots)
+{
+    // The file says whether dots are printed, the option whether they are left out.
+    return bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, withoutDots ? kFalse : kTrue);
+}
+
+bool schoolTemplateMadeSetting()
+{
+    const QString made = strFunWczytajDanaZPlikuUstawien(kUstawienieSzablonDanychSzkoly);
+    return !(made == kFalse || made.isEmpty());
+}
+
+bool saveSchoolTemplateMadeSetting() { return bFunZapiszDanaDoPlikuUstawien(kUstawienieSzablonDanychSzkoly, kTrue); }
+
+QString lastMarginPresetSetting() { return strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy); }
+
+bool saveLastMarginPresetSetting(const QString& name) { return bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, name); }
+
+bool fileAssociationDoneSetting() { return strFunWczytajDanaZPlikuUstawien(kUstawienieSkojarzenie) == kFalse; }
+
+bool saveFileAssociationDoneSetting() { return bFunZapiszDanaDoPlikuUstawien(kUstawienieSkojarzenie, kFalse); }

@@ -10,12 +10,10 @@ const QByteArray kFileTag = "<PLIK>";
 const QByteArray kUnsavedTag = "<NIEZAPISANE ZMIANY>";
 } // namespace
 
-QString strFunSciezkaStanuKopiiRoboczej() { return strFunSciezkaGlownegoKatalogu() + "/data_temp.stan"; }
-
 bool bFunWczytajStanKopiiRoboczej(WorkingCopyInfo& info)
 {
     platform::LineReader in(4096);
-    if (!in.open(strFunSciezkaStanuKopiiRoboczej()))
+    if (!in.open(dataFolder().workingCopyState()))
         return false;
     info = {};
     QByteArray line;
@@ -31,14 +29,14 @@ bool bFunWczytajStanKopiiRoboczej(WorkingCopyInfo& info)
 
 bool bFunZapiszStanKopiiRoboczej(const WorkingCopyInfo& info)
 {
-    platform::ReplaceFile out(strFunSciezkaStanuKopiiRoboczej());
+    platform::ReplaceFile out(dataFolder().workingCopyState());
     return out.open() && out.writeLine(kFileTag + info.file.toLocal8Bit())
            && out.writeLine(kUnsavedTag + (info.unsaved ? "TRUE" : "FALSE")) && out.commit();
 }
 
 void vFunUsunStanKopiiRoboczej()
 {
-    const QString path = strFunSciezkaStanuKopiiRoboczej();
+    const QString path = dataFolder().workingCopyState();
     if (platform::fileExists(path))
         platform::deleteFile(path);
 }

@@ -10,9 +10,6 @@ struct WorkingCopyInfo {
     bool unsaved = false;
 };
 
-// The companion file: "data_temp.stan" beside the working copy.
-QString strFunSciezkaStanuKopiiRoboczej();
-
 // False when there is no companion file (or it cannot be read).
 bool bFunWczytajStanKopiiRoboczej(WorkingCopyInfo& info);
 // Failures are not reported: without the companion file only the recovery is lost.

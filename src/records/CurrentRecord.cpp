@@ -1,4 +1,5 @@
 #include "records/CurrentRecord.h"
+#include "records/RecordFormat.h"
 
 CurrentRecord::CurrentRecord()
 {

@@ -30,6 +30,3 @@ public:
 private:
     std::vector<Document> m_documents;
 };
-
-inline const QByteArray kRecordHeaderPrefix = "<DANE SWIADECTW DLA: ";
-inline const QByteArray kRecordEnd = "</KONIEC DANYCH SWIADECTW>";

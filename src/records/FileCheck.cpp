@@ -4,7 +4,7 @@
 #include "editors/DocumentSchema.h"
 #include "platform/FileOps.h"
 #include "platform/LineFile.h"
-#include "records/RecordFile.h"
+#include "records/RecordFormat.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,9 +12,6 @@
 #include <cerrno>
 
 namespace {
-
-const QByteArray kHeader = "<DANE SWIADECTW DLA: ";
-const QByteArray kRecordEnd = "</KONIEC DANYCH SWIADECTW>";
 
 // Bytes that are no text in Windows-1250: the five the code page leaves undefined and the
 // control characters other than the tab.
@@ -53,7 +50,7 @@ public:
         ++m_line;
         if (!isText(text))
             onceForRecord(m_badBytes, QStringLiteral("bajty, które nie są tekstem Windows-1250"));
-        if (text.startsWith(kHeader)) {
+        if (text.startsWith(kRecordHeaderPrefix)) {
             if (m_inRecord)
                 unfinishedRecord();
             startRecord(headerKey(text));

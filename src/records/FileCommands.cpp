@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/ReplaceFile.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 #include "program/EventLog.h"
 #include "program/WorkingCopyInfo.h"
 #include "records/Recovery.h"
@@ -95,7 +96,7 @@ void FileCommands::openFile()
 
 bool FileCommands::bFunOtworzPlikSwiadectw(const QString& path)
 {
-    const QString copy = strFunSciezkaKopiiRoboczej();
+    const QString copy = m_list.file().path();
     if (platform::fileExists(copy)) {
         bFunUsunAtrybutyPliku(copy);
         if (!platform::deleteFile(copy)) {
@@ -142,7 +143,7 @@ bool FileCommands::saveAs() { return vFunZapiszNowyPlikSwiadectw(); }
 bool FileCommands::bFunZapiszIstniejacyPlikSwiadectw()
 {
     const QString path = m_state.CurrentFile;
-    const QString copy = strFunSciezkaKopiiRoboczej();
+    const QString copy = m_list.file().path();
     if (!bFunUsunAtrybutyPliku(path))
         logAndWarn("Funkcja: bFunZapiszIstniejacyPlikSwiadectw()\n\nBłąd podczas próby sprawdzenia atrybutów pliku\n"
                        + path + "\nJeśli plik ma atrybut \"tylko do odczytu\"\nzapis danych nie będzie możliwy.\nKod błędu: "
@@ -180,7 +181,7 @@ bool FileCommands::vFunZapiszNowyPlikSwiadectw()
                        + code(),
                    QStringLiteral("Atrybuty"));
 
-    const QString copy = strFunSciezkaKopiiRoboczej();
+    const QString copy = m_list.file().path();
     if (!platform::fileExists(copy)) { // so that a file without students can be saved
         platform::ReplaceFile empty(copy);
         if (!empty.open() || !empty.commit())
@@ -199,15 +200,15 @@ bool FileCommands::vFunZapiszNowyPlikSwiadectw()
 bool FileCommands::bFunOdzyskajKopieRobocza()
 {
     RecoveryOffer offer;
-    if (!bFunSprawdzOdzyskiwanie(offer))
+    if (!bFunSprawdzOdzyskiwanie(m_list.file(), offer))
         return false;
     if (platform::messages().show(strFunPytanieOdzyskiwania(offer), QStringLiteral("Odzyskiwanie danych"),
                                   platform::Icon::Question, platform::Buttons::YesNo)
         != platform::Answer::Yes)
         return false;
     // Kept even when the cut fails: the record's reader stops at the damage, nothing is lost.
-    if (!bFunPrzygotujOdzyskanaKopie(offer))
-        reportFailure("Błąd podczas próby odzyskania danych z pliku\n" + strFunSciezkaKopiiRoboczej()
+    if (!bFunPrzygotujOdzyskanaKopie(m_list.file(), offer))
+        reportFailure("Błąd podczas próby odzyskania danych z pliku\n" + m_list.file().path()
                       + "\nKod błędu: " + code());
     m_list.bFunWczytajListeUczniow();
     setCurrentFile(offer.file);

@@ -1,18 +1,18 @@
 #include "records/Recovery.h"
 
-#include "records/CurrentRecord.h"
+#include "records/CertificateFile.h"
+#include "records/RecordFormat.h"
 #include "platform/FileOps.h"
 #include "platform/LineFile.h"
-#include "program/DataFolder.h"
 #include "program/WorkingCopyInfo.h"
 
-bool bFunSprawdzOdzyskiwanie(RecoveryOffer& offer)
+bool bFunSprawdzOdzyskiwanie(const CertificateFile& workingCopy, RecoveryOffer& offer)
 {
     WorkingCopyInfo info;
     if (!bFunWczytajStanKopiiRoboczej(info) || !info.unsaved)
         return false;
     platform::LineReader in(1 << 20);
-    if (!in.open(strFunSciezkaKopiiRoboczej()))
+    if (!in.open(workingCopy.path()))
         return false;
     // A record counts only once its end line is on disk: whatever follows the last end line
     // and begins a record (a header, or the start of one cut short) was being appended.
@@ -44,9 +44,9 @@ QString strFunPytanieOdzyskiwania(const RecoveryOffer& offer)
     return text + "\nCzy przywrócić te zmiany?";
 }
 
-bool bFunPrzygotujOdzyskanaKopie(const RecoveryOffer& offer)
+bool bFunPrzygotujOdzyskanaKopie(const CertificateFile& workingCopy, const RecoveryOffer& offer)
 {
     if (!offer.dropsIncompleteRecord)
         return true;
-    return platform::truncateFile(strFunSciezkaKopiiRoboczej(), offer.wholeLength);
+    return platform::truncateFile(workingCopy.path(), offer.wholeLength);
 }

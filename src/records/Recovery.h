@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class CertificateFile;
+
 // Bringing back the changes that a crash left unsaved in the working copy.
 struct RecoveryOffer {
     QString file;                      // the certificate file the working copy belongs to; empty for a new file
@@ -10,8 +12,8 @@ struct RecoveryOffer {
 
 // True, with offer filled, when the working copy holds changes that the last run did not
 // save and did not end normally. Reads the working copy once and changes nothing.
-bool bFunSprawdzOdzyskiwanie(RecoveryOffer& offer);
+bool bFunSprawdzOdzyskiwanie(const CertificateFile& workingCopy, RecoveryOffer& offer);
 // "Program nie został poprawnie zamknięty. ..." with the file and, when a record is dropped, a word about it.
 QString strFunPytanieOdzyskiwania(const RecoveryOffer& offer);
 // Cuts off a last record that has no end line. False (errno in lastError()) when it cannot.
-bool bFunPrzygotujOdzyskanaKopie(const RecoveryOffer& offer);
+bool bFunPrzygotujOdzyskanaKopie(const CertificateFile& workingCopy, const RecoveryOffer& offer);

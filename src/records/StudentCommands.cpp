@@ -1,6 +1,5 @@
 #include "records/StudentCommands.h"
 
-#include "records/RecordFile.h"
 #include "records/StudentList.h"
 #include "platform/Messages.h"
 #include "records/FileState.h"
@@ -29,6 +28,6 @@ void deleteSelectedStudent(FileState& state, const TreeSelection& selection, Stu
     if (platform::messages().show("Czy na pewno chcesz skasować dane ucznia:\n" + selection.studentText,
                                   QStringLiteral("Usuń"), platform::Icon::Warning, platform::Buttons::YesNo)
         == platform::Answer::Yes)
-        bFunUsunDaneUcznia(selection.student);
+        list.file().bFunUsunDaneUcznia(selection.student);
     list.bFunWczytajListeUczniow();
 }

@@ -9,7 +9,7 @@
 #include "program/WorkingCopyInfo.h"
 #include "records/BirthData.h"
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/RecordFormat.h"
 
 #include <QHash>
 

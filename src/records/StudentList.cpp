@@ -2,47 +2,51 @@
 
 #include "editors/DocumentSchema.h"
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
 #include "platform/FileOps.h"
-#include "platform/LineFile.h"
 #include "platform/TextCodec.h"
-#include "program/DataFolder.h"
 #include "program/EventLog.h"
 
 #include <algorithm>
 #include <array>
 
+StudentList::StudentList(const CertificateFile& file, QObject* parent) : QObject(parent), m_file(file) {}
+
 bool StudentList::bFunWczytajListeUczniow()
 {
-    const QString path = strFunSciezkaKopiiRoboczej();
-    if (!platform::fileExists(path))
+    if (!m_file.exists())
         return false;
-    platform::LineReader in(1 << 20);
-    if (!in.open(path)) {
-        platform::setLastError(in.error());
-        reportFailure("Funkcja: bFunWczytajListeUczniow()\n\nBłąd otwarcia pliku do odczytu:\n" + path
-                      + "\nKod błędu: " + QString::number(in.error()));
+    QList<QByteArray> keys;
+    int error = 0;
+    if (!m_file.keys(keys, &error)) {
+        platform::setLastError(error);
+        reportFailure("Funkcja: bFunWczytajListeUczniow()\n\nBłąd otwarcia pliku do odczytu:\n" + m_file.path()
+                      + "\nKod błędu: " + QString::number(error));
         return false;
     }
-    QList<QByteArray> keys;
-    QByteArrayView line;
-    static const QByteArray header = "<DANE SWIADECTW DLA:";
-    while (in.nextLineContaining(header, false, line))
-        keys.append(headerKey(line));
-    setKeys(std::move(keys));
+    setKeys(keys);
     return true;
 }
 
 void StudentList::clear()
 {
     m_keys.clear();
+    m_positions.clear();
     emit reloaded();
 }
 
-void StudentList::setKeys(QList<QByteArray> keys)
+void StudentList::vFunZastapDaneUcznia(const QByteArray& oldKey, const CurrentRecord& record)
 {
-    vFunSortujListeUczniow(keys);
-    m_keys = std::move(keys);
+    m_file.replaceRecord(oldKey, record.student.StudentKey, record);
+    bFunWczytajListeUczniow();
+}
+
+void StudentList::setKeys(const QList<QByteArray>& keysInFileOrder)
+{
+    m_positions = treeOrder(keysInFileOrder);
+    m_keys.clear();
+    m_keys.reserve(m_positions.size());
+    for (int position : m_positions)
+        m_keys.append(keysInFileOrder[position]);
     emit reloaded();
 }
 
@@ -77,16 +81,16 @@ QByteArray StudentList::strFunKluczSortowania(QByteArrayView key)
     return out;
 }
 
-void StudentList::vFunSortujListeUczniow(QList<QByteArray>& keys)
+QList<int> StudentList::treeOrder(const QList<QByteArray>& keysInFileOrder)
 {
     struct Item {
         QByteArray sortKey;
-        QByteArray key;
+        int position;
     };
     QList<Item> items;
-    items.reserve(keys.size());
-    for (QByteArray& k : keys)
-        items.append({strFunKluczSortowania(k), std::move(k)});
+    items.reserve(keysInFileOrder.size());
+    for (int i = 0; i < keysInFileOrder.size(); ++i)
+        items.append({strFunKluczSortowania(keysInFileOrder[i]), i});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return std::lexicographical_compare(
             reinterpret_cast<const unsigned char*>(a.sortKey.constData()),
@@ -94,9 +98,20 @@ void StudentList::vFunSortujListeUczniow(QList<QByteArray>& keys)
             reinterpret_cast<const unsigned char*>(b.sortKey.constData()),
             reinterpret_cast<const unsigned char*>(b.sortKey.constData()) + b.sortKey.size());
     });
-    keys.clear();
-    for (Item& i : items)
-        keys.append(std::move(i.key));
+    QList<int> order;
+    order.reserve(items.size());
+    for (const Item& i : items)
+        order.append(i.position);
+    return order;
+}
+
+void StudentList::vFunSortujListeUczniow(QList<QByteArray>& keys)
+{
+    QList<QByteArray> sorted;
+    sorted.reserve(keys.size());
+    for (int position : treeOrder(keys))
+        sorted.append(std::move(keys[position]));
+    keys = std::move(sorted);
 }
 
 const QStringList& StudentList::childTitles()

@@ -1,29 +1,42 @@
 #pragma once
+#include "records/CertificateFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-// The students of the working copy as the document tree shows them: one entry per record,
-// by key, sorted with the Polish letters folded onto their base letters, each with the
-// same twelve child entries. The main window's tree displays it and rebuilds itself on
-// reloaded().
+class CurrentRecord;
+
+// The students of a certificate file (the working copy) as the document tree shows them:
+// one entry per record, by key, sorted with the Polish letters folded onto their base
+// letters, each with the same twelve child entries. The main window's tree displays it and
+// rebuilds itself on reloaded(). The list holds the file: whoever acts on the tree's
+// students reaches their records through file().
 class StudentList : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit StudentList(const CertificateFile& file, QObject* parent = nullptr);
 
-    // Reads the keys from the working copy and sorts them. False, and the list unchanged,
-    // when there is no working copy or it cannot be read (that is reported).
+    CertificateFile& file() { return m_file; }
+    const CertificateFile& file() const { return m_file; }
+
+    // Reads the keys from the file and sorts them. False, and the list unchanged, when there
+    // is no file or it cannot be read (that is reported).
     bool bFunWczytajListeUczniow();
     // Empties the list (the tree).
     void clear();
+    // Replaces the records of oldKey by one under the student's StudentKey, then reloads the list.
+    void vFunZastapDaneUcznia(const QByteArray& oldKey, const CurrentRecord& record);
 
     int count() const { return m_keys.size(); }
     // The key of a top-level entry as the record header holds it (Windows-1250).
     const QByteArray& key(int row) const { return m_keys[row]; }
     const QList<QByteArray>& keys() const { return m_keys; }
+    // Where the entry's record stands in the file (CertificateFile's position): two records
+    // with one key are two entries, each with its own record.
+    int position(int row) const { return m_positions[row]; }
     // The entry's whole text, as selections and matching use it.
     QString displayText(int row) const;
     // What the tree shows: a key longer than kLongestTreeText characters (only a damaged
@@ -36,8 +49,10 @@ public:
     static QByteArray strFunKluczSortowania(QByteArrayView key);
     // Sorts keys ascending by sort key, byte by byte; equal keys keep their order.
     static void vFunSortujListeUczniow(QList<QByteArray>& keys);
+    // The positions of keys (given in file order) in the tree's order.
+    static QList<int> treeOrder(const QList<QByteArray>& keysInFileOrder);
     // Replaces the list by keys in file order (sorted here) and tells the tree.
-    void setKeys(QList<QByteArray> keys);
+    void setKeys(const QList<QByteArray>& keysInFileOrder);
 
     // The twelve entries under every student: the eleven tree titles, with the blank
     // separator between the two forms of the grade sheet.
@@ -59,7 +74,9 @@ signals:
     void reloaded();
 
 private:
+    CertificateFile m_file;
     QList<QByteArray> m_keys;
+    QList<int> m_positions;
 };
 
 // What is selected in the tree.

@@ -124,7 +124,7 @@ QImage loadBackground(const char* relative)
 {
     if (!relative)
         return {};
-    const QString path = strFunSciezkaDanych(QString::fromLatin1(relative));
+    const QString path = dataFolder().file(QString::fromLatin1(relative));
     if (!QFileInfo(path).isFile())
         return {};
     QImage image = QImageReader(path).read();
@@ -170,7 +170,7 @@ QString formattingFileOfForm(const QString& form, const RenderOptions& options)
     if (!f)
         return {};
     const char* relative = options.PrintNoDots && f->fileWithoutDots ? f->fileWithoutDots : f->file;
-    return strFunSciezkaDanych(QString::fromLatin1(relative));
+    return dataFolder().file(QString::fromLatin1(relative));
 }
 
 void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, const RenderOptions& options,

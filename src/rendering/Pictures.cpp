@@ -81,8 +81,8 @@ bool isWholeMetafile(const QByteArray& emf)
 
 } // namespace
 
-QString stampFile() { return strFunSciezkaDanych(QStringLiteral("grafika/m_p.bmp")); }
-QString emblemFile() { return strFunSciezkaDanych(QStringLiteral("grafika/orzel.emf")); }
+QString stampFile() { return dataFolder().pictures() + QStringLiteral("/m_p.bmp"); }
+QString emblemFile() { return dataFolder().pictures() + QStringLiteral("/orzel.emf"); }
 
 void reportDamagedPicture(const QString& path)
 {

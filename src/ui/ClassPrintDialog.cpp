@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ClassPrintDialog::ClassPrintDialog(const QList<QByteArray>& keys, const QStringList& texts, QWidget* parent)
-    : QDialog(parent), m_keys(keys)
+ClassPrintDialog::ClassPrintDialog(const QStringList& texts, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFWyborUczniow"));
     setWindowTitle(QStringLiteral("Drukuj dla całej klasy"));
@@ -36,7 +35,7 @@ ClassPrintDialog::ClassPrintDialog(const QList<QByteArray>& keys, const QStringL
     connect(all, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(none, &QPushButton::clicked, this, [this] { tickAll(false); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (chosen().isEmpty()) {
+        if (chosenRows().isEmpty()) {
             platform::messages().warning(QStringLiteral("Nie zaznaczono żadnego ucznia"), QStringLiteral("Brak wyboru"));
             return;
         }
@@ -55,13 +54,13 @@ ClassPrintDialog::ClassPrintDialog(const QList<QByteArray>& keys, const QStringL
     resize(420, 480);
 }
 
-QList<QByteArray> ClassPrintDialog::chosen() const
+QList<int> ClassPrintDialog::chosenRows() const
 {
-    QList<QByteArray> out;
-    for (int i = 0; i < m_list->count() && i < m_keys.size(); ++i)
+    QList<int> rows;
+    for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->checkState() == Qt::Checked)
-            out << m_keys[i];
-    return out;
+            rows << i;
+    return rows;
 }
 
 void ClassPrintDialog::tickAll(bool ticked)

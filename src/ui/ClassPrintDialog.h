@@ -1,5 +1,4 @@
 #pragma once
-#include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -11,13 +10,13 @@ class QListWidget;
 class ClassPrintDialog : public QDialog {
     Q_OBJECT
 public:
-    ClassPrintDialog(const QList<QByteArray>& keys, const QStringList& texts, QWidget* parent = nullptr);
+    // One line per student of the tree, by row.
+    explicit ClassPrintDialog(const QStringList& texts, QWidget* parent = nullptr);
     QListWidget* list() const { return m_list; }
-    // The ticked students, in the tree's order.
-    QList<QByteArray> chosen() const;
+    // The rows of the ticked students, in the tree's order.
+    QList<int> chosenRows() const;
 
 private:
     void tickAll(bool ticked);
-    QList<QByteArray> m_keys;
     QListWidget* m_list = nullptr;
 };

@@ -8,7 +8,6 @@
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
 #include "records/StudentList.h"
 #include "ui/MemoEdit.h"
 #include "ui/TextGuard.h"
@@ -169,7 +168,7 @@ void EditorWindow::buildPages()
     const int pageCount = m_kind == Kind::Certificate ? 2 : 1;
     QStringList problems;
     for (int page = 0; page < pageCount; ++page) {
-        const QString path = strFunSciezkaDanych(u"grafika/"_qs + QLatin1String(setup.pictures[page]));
+        const QString path = dataFolder().pictures() + u'/' + QLatin1String(setup.pictures[page]);
         QImageReader reader(path);
         QImage picture = reader.read();
         const QSize size = setup.pictureSizes[page];
@@ -493,7 +492,7 @@ void EditorWindow::CzcionkaClick()
 
 void EditorWindow::OKButtonClick()
 {
-    vFunZastapDaneUcznia(m_record.student.StudentKey, m_record, m_list);
+    m_list.vFunZastapDaneUcznia(m_record.student.StudentKey, m_record);
     accept();
 }
 

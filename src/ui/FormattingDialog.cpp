@@ -8,7 +8,6 @@
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
-#include "records/RecordFile.h"
 #include "records/CurrentRecord.h"
 #include "records/StudentList.h"
 #include "rendering/PageRenderer.h"
@@ -276,8 +275,8 @@ void TFKalibracja::openFromMainMenu(bool advanced, const RenderOptions& options)
     m_students.bFunWczytajListeUczniow();
     // The sample texts live only in memory; no later command may take them for the
     // student's data, so the student's record is read again (or the documents emptied).
-    if (student.isEmpty() || !platform::fileExists(strFunSciezkaKopiiRoboczej())
-        || !bFunWczytajDaneUcznia(student, m_record))
+    const CertificateFile& file = m_students.file();
+    if (student.isEmpty() || !file.exists() || !file.bFunWczytajDaneUcznia(student, m_record))
         m_record.vFunWyczyscDokumenty();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/LogWindow.h"
 
+#include "program/DataFolder.h"
 #include "platform/LineFile.h"
 #include "platform/TextCodec.h"
 #include "program/EventLog.h"
@@ -30,7 +31,7 @@ void LogWindow::showEvent(QShowEvent* event)
 {
     m_richEdit->clear();
     platform::LineReader in;
-    if (in.open(strFunSciezkaLogu())) {
+    if (in.open(dataFolder().log())) {
         QStringList lines;
         QByteArray line;
         while (in.readLine(line))

@@ -2,13 +2,13 @@
 
 #include "platform/FileOps.h"
 #include "platform/Messages.h"
-#include "records/RecordFile.h"
 #include "records/StudentCommands.h"
 #include "ui/StudentDialog.h"
 #include "ui/FormattingDialog.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 #include "ui/LogWindow.h"
 #include "ui/AboutDialog.h"
 #include "ui/UpdateCheckUi.h"
@@ -47,7 +47,7 @@
 #include <QWheelEvent>
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), m_fileCommands(m_file, m_students, m_record, this)
+    : QMainWindow(parent), m_students(CertificateFile::workingCopy()), m_fileCommands(m_file, m_students, m_record, this)
 {
     setObjectName("TFGlowna");
     setWindowIcon(toolbarIcon("program"));
@@ -282,8 +282,7 @@ void MainWindow::vFunInicjalizujProgram()
     vFunUstawSkojarzeniePlikow();
     vFunUstawTytulOkna();
 
-    const QString kropki = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki);
-    setOption(m_printNoDots, !(kropki == "TRUE" || kropki.isEmpty()), &MainWindow::PrintNoDotsCheckBoxClick);
+    setOption(m_printNoDots, printWithoutDotsSetting(), &MainWindow::PrintNoDotsCheckBoxClick);
 
     m_window.MustClose = false;
     m_file.UnsavedChanges = false;
@@ -298,7 +297,7 @@ void MainWindow::vFunInicjalizujProgram()
     m_updateCheck->checkVersion(true);
 
     // Any value but "TRUE" unchecks the box, and its handler then writes the key.
-    setOption(m_wykreskujPuste, strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) == "TRUE",
+    setOption(m_wykreskujPuste, crossOutEmptyFieldsSetting(),
               &MainWindow::WykreskujPusteCheckBoxClick);
 }
 
@@ -440,7 +439,7 @@ QLabel* MainWindow::image(int page) const { return m_preview->image(page); }
 void MainWindow::WykreskujPusteCheckBoxClick()
 {
     m_options.WykreskujPuste = m_wykreskujPuste->isChecked();
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, m_options.WykreskujPuste ? "TRUE" : "FALSE");
+    saveCrossOutEmptyFieldsSetting(m_options.WykreskujPuste);
     TreeViewClick();
 }
 
@@ -448,7 +447,7 @@ void MainWindow::PrintNoDotsCheckBoxClick()
 {
     m_options.PrintNoDots = m_printNoDots->isChecked();
     TreeViewClick();
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, m_options.PrintNoDots ? "FALSE" : "TRUE");
+    savePrintWithoutDotsSetting(m_options.PrintNoDots);
 }
 
 void MainWindow::followPrintNoDots(bool checked)
@@ -458,7 +457,7 @@ void MainWindow::followPrintNoDots(bool checked)
     m_printNoDots->setChecked(checked);
     m_options.PrintNoDots = checked;
     // Not the tree's selection: it would read the student's record over the sample texts.
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, checked ? "FALSE" : "TRUE");
+    savePrintWithoutDotsSetting(checked);
 }
 
 void MainWindow::TreeViewClick()
@@ -467,7 +466,7 @@ void MainWindow::TreeViewClick()
     // Read afresh at every click: the working copy is the only store.
     bool damaged = false;
     if (!sel.student.isEmpty())
-        bFunWczytajDaneUcznia(sel.student, m_record, &damaged);
+        m_students.file().bFunWczytajDaneUcznia(sel.student, m_record, &damaged);
     m_damagedRecord->setText(damaged ? kUszkodzonyRekord : QString());
     if (!sel.document.isEmpty())
         previewDocument(sel.document);
@@ -494,8 +493,7 @@ void MainWindow::EdytujDaneUczniaToolButtonClick()
 }
 void MainWindow::EdytujSwiadectwoToolButtonClick()
 {
-    const QString template_ = strFunWczytajDanaZPlikuUstawien(kUstawienieSzablonDanychSzkoly);
-    if (template_ == "FALSE" || template_.isEmpty()) {
+    if (!schoolTemplateMadeSetting()) {
         if (platform::messages().question(
                 "Szablon danych szkoły nie został jeszcze utworzony.\nCzy chcesz utworzyć szablon teraz ?", "Szablon"))
             schoolTemplateDialog()->exec();
@@ -597,11 +595,17 @@ void MainWindow::DrukujDlaCalejKlasyClick()
     QStringList texts;
     for (int row = 0; row < m_students.count(); ++row)
         texts << m_students.displayText(row);
-    ClassPrintDialog choice(m_students.keys(), texts, this);
+    ClassPrintDialog choice(texts, this);
     if (choice.exec() != QDialog::Accepted)
         return;
-    const QList<QByteArray> keys = choice.chosen();
-    auto documents = std::make_shared<ClassDocuments>(strFunSciezkaKopiiRoboczej(), keys, entry, m_options);
+    // Each ticked entry is its own record, also where two entries share a key.
+    QList<ClassStudent> students;
+    for (int row : choice.chosenRows())
+        students.append({m_students.key(row), m_students.position(row)});
+    const QString repeated = repeatedStudentsText(students);
+    if (!repeated.isEmpty() && !platform::messages().question(repeated + "\nCzy drukować dalej?", "Drukowanie dla całej klasy"))
+        return;
+    auto documents = std::make_shared<ClassDocuments>(m_students.file().path(), students, entry, m_options);
     std::unique_ptr<QProgressDialog> progress;
     TFDrukuj::Job job;
     job.documents = documents;
@@ -623,7 +627,7 @@ void MainWindow::DrukujDlaCalejKlasyClick()
             return;
         QString text = QString("Drukowanie przerwano. Wysłano do wydruku uczniów: %1 z %2.")
                            .arg(outcome.sent)
-                           .arg(keys.size());
+                           .arg(students.size());
         // The fronts' job was already handed over: those sheets are printed on one side.
         if (outcome.frontsSent)
             text += "\nPrzednie strony zostały wysłane dla wszystkich uczniów, tylne nie.";

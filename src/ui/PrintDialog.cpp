@@ -258,7 +258,7 @@ bool TFDrukuj::bFunWczytajListeUstawienMarginesow()
     if (!::bFunWczytajListeUstawienMarginesow(names))
         return false;
     m_presets->addItems(names);
-    const int chosen = m_presets->findText(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy),
+    const int chosen = m_presets->findText(lastMarginPresetSetting(),
                                              Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_presets->setCurrentIndex(chosen >= 0 ? chosen : 0);
     MarginesyComboBoxChange();
@@ -274,7 +274,7 @@ void TFDrukuj::MarginesyComboBoxChange()
     if (!bFunWczytajWybraneMarginesy("<" + name + ">", v))
         return;
     setValues(v);
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, name);
+    saveLastMarginPresetSetting(name);
 }
 
 void TFDrukuj::ZapiszButtonClick()

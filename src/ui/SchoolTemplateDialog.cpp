@@ -179,7 +179,7 @@ void TFDaneSzkoly::FormShow()
     if (m_template.text("ZMIENNA_RokSzkolny2_DATA_EDIT").isEmpty())
         m_template.setText("ZMIENNA_RokSzkolny2_DATA_EDIT", QByteArray::number(year));
     showValues();
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieSzablonDanychSzkoly, u"TRUE"_qs);
+    saveSchoolTemplateMadeSetting();
     m_docType->setCurrentIndex(0);
     if (!m_shownBefore)
         m_tabs->setCurrentIndex(1);

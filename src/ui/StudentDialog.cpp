@@ -2,7 +2,6 @@
 
 #include "records/CurrentRecord.h"
 #include "records/FileCommands.h"
-#include "records/RecordFile.h"
 #include "records/StudentList.h"
 #include "platform/FileOps.h"
 #include "platform/LineFile.h"
@@ -171,7 +170,7 @@ void TFDaneUcznia::FormShow()
 
 void TFDaneUcznia::loadList(const char* comboName, const QString& file, const char* function)
 {
-    const QString path = strFunSciezkaDanych(file);
+    const QString path = dataFolder().file(file);
     platform::LineReader in;
     if (!in.open(path)) {
         platform::setLastError(in.error());
@@ -218,22 +217,22 @@ void TFDaneUcznia::OKButtonClick()
     student.StudentKey = student.keyFromFields();
 
     if (EditMode) {
-        vFunZastapDaneUcznia(ShownStudentKey, m_record, m_list);
+        m_list.vFunZastapDaneUcznia(ShownStudentKey, m_record);
         accept();
         return;
     }
-    if (bFunSprawdzCzyInstnieje(student.StudentKey)) {
+    if (m_list.file().bFunSprawdzCzyInstnieje(student.StudentKey)) {
         const QString key = decoded(student.StudentKey);
         if (platform::messages().show("Uczeń \"" + key + "\" już istnieje.\nCzy chcesz zastąpić istniejącego ucznia ?"
                                           "\n\nUwaga wszystkie dane zostaną nadpisane.",
                                       QStringLiteral("Edycja"), platform::Icon::Warning, platform::Buttons::YesNo)
             == platform::Answer::Yes) {
-            vFunZastapDaneUcznia(student.StudentKey, m_record, m_list);
+            m_list.vFunZastapDaneUcznia(student.StudentKey, m_record);
             accept();
         }
         return;
     }
-    if (!bFunDopiszDaneUcznia(student.StudentKey, m_record))
+    if (!m_list.file().bFunDopiszDaneUcznia(student.StudentKey, m_record))
         reportFailure("Funkcja: OKButtonClick()\n\nBłąd podczas próby zapisu danych ucznia\nKod błędu: "
                       + QString::number(platform::lastError()));
     if (!m_list.bFunWczytajListeUczniow()) {

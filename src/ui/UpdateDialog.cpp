@@ -77,7 +77,7 @@ void TFAktualizacja::FormShow()
     StatusLabel->setText("Status");
     repaint();
 
-    m_target = strFunSciezkaDanych(update::kPobranyPakiet);
+    m_target = dataFolder().file(update::kPobranyPakiet);
     const QString serwer = strFunWczytajUstawienieLubDomyslne(kUstawienieSerwerAktualizacji);
     const QString target = m_target;
     // A window shown again waits for the worker of its last showing, which has ended.

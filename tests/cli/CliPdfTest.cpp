@@ -5,7 +5,7 @@
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "rendering/PageRenderer.h"
 #include "printing/PrintJob.h"
 #include "rendering/RenderOptions.h"
@@ -22,13 +22,15 @@ namespace {
 const QString kExample = QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr");
 const QString kCertificate = u"MEN-I/33/2 ukończenie szkoły"_qs;
 
-int cli(const QStringList& args, QString* out = nullptr)
+int cli(const QStringList& args, QString* out = nullptr, QString* errors = nullptr)
 {
     QProcess p;
     p.start(QStringLiteral(TELMORA_CLI), args);
     p.waitForFinished(120000);
     if (out)
         *out = QString::fromUtf8(p.readAllStandardOutput());
+    if (errors)
+        *errors = QString::fromUtf8(p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -56,7 +58,7 @@ TEST_F(CliPdf, StudentPageEqualsThePrintDialogsPdf)
 
     ASSERT_TRUE(QFile::copy(kExample, strFunSciezkaKopiiRoboczej()));
     CurrentRecord record;
-    ASSERT_TRUE(bFunWczytajDaneUcznia(platform::toCp1250(key), record));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia(platform::toCp1250(key), record));
     RenderOptions options;
     options.PrintingMode = true;
     const DocumentPages composed = composePages("TFKoniec", record.document(DocumentTable::Koniec), options);
@@ -99,6 +101,50 @@ TEST_F(CliPdf, WholeClassInTreeOrderAndItsRefusals)
     EXPECT_EQ(cli({"pdf", root() + "/brak.tlmr", "--document", kCertificate, "-o", out}), 2);
     EXPECT_EQ(cli({"pdf", kExample, "--document", kCertificate, "-o", root() + "/brak/x.pdf"}), 3);
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// FAULT: with two records of one key the export printed the first twice. Each record now
+// comes out with its own data, in the list's order, whole class or by --student, after a
+// warning on standard error that names the key.
+TEST_F(CliPdf, RepeatedKeyExportsEachRecordWithItsOwnData)
+{
+    const auto student = [](const char* surname, const char* back) {
+        CurrentRecord r;
+        r.student.setText(studentfield::Nazwisko, surname);
+        r.student.setText(studentfield::Imie, "Anna");
+        EXPECT_TRUE(r.document(DocumentTable::Koniec).setText("ZMIENNA_Szczegolne1_STR2_DATA_EDIT", back));
+        return r.recordBytes(r.student.keyFromFields());
+    };
+    const QString file = root() + "/klasa.tlmr";
+    writeFile(file, student("Nowak", "Pierwsza") + student("Adamczyk", "Adamczyk") + student("NOWAK", "Druga"));
+    const QString warning = u"Uwaga: Ci uczniowie są zapisani w pliku więcej niż raz:\nNowak Anna\n"
+                            u"Każdy zapis zostanie wydrukowany osobno, ze swoimi danymi."_qs;
+    const struct {
+        QStringList students;
+        QStringList backs; // page 2, 4, ...
+    } cases[] = {
+        {{}, {u"Adamczyk"_qs, u"Pierwsza"_qs, u"Druga"_qs}},
+        {{u"nowak anna"_qs}, {u"Pierwsza"_qs, u"Druga"_qs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.students.join(',').toStdString());
+        QStringList args = {"pdf", file, "--document", kCertificate, "-o", root() + "/klasa.pdf"};
+        for (const QString& s : c.students)
+            args << "--student" << s;
+        QString errors;
+        ASSERT_EQ(cli(args, nullptr, &errors), 0);
+        EXPECT_TRUE(errors.startsWith(warning + '\n')) << errors.toStdString();
+        const PdfText text = readPdfText(root() + "/klasa.pdf");
+        ASSERT_EQ(text.pages, 2 * c.backs.size());
+        for (int i = 0; i < c.backs.size(); ++i)
+            EXPECT_EQ(text.on(2 * i + 2, c.backs[i]).size(), 1) << i;
+    }
+    // One of the two asked for alone: no warning.
+    QString errors;
+    ASSERT_EQ(cli({"pdf", file, "--document", kCertificate, "--student", "Adamczyk Anna", "-o", root() + "/a.pdf"},
+                  nullptr, &errors),
+              0);
+    EXPECT_FALSE(errors.contains(u"Uwaga"_qs)) << errors.toStdString();
 }
 
 // --data takes the formatting files and presets of another data folder, not the user's: a

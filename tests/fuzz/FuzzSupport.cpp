@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,6 @@ void writeFile(const QString& path, const uint8_t* data, size_t size)
     f.write(reinterpret_cast<const char*>(data), qint64(size));
 }
 
-void forgetLog() { QFile::remove(strFunSciezkaDanych(QStringLiteral("logi.txt"))); }
+void forgetLog() { QFile::remove(dataFolder().file(QStringLiteral("logi.txt"))); }
 
 } // namespace fuzz

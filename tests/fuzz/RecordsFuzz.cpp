@@ -6,8 +6,7 @@
 
 #include "program/DataFolder.h"
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
-#include "records/RecordIndex.h"
+#include "records/CertificateFile.h"
 #include "records/StudentList.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/RecordingSurface.h"
@@ -21,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::setUp();
     fuzz::writeFile(strFunSciezkaKopiiRoboczej(), data, size);
 
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     RecordIndex index;
     const bool indexed = index.open(strFunSciezkaKopiiRoboczej());
     if (list.bFunWczytajListeUczniow()) {
@@ -29,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int row = 0; row < list.count() && row < 4; ++row) {
             const QByteArray key = list.key(row);
             (void)list.displayText(row);
-            bFunSprawdzCzyInstnieje(key);
+            CertificateFile::workingCopy().bFunSprawdzCzyInstnieje(key);
             CurrentRecord record;
             bool damaged = false;
-            const bool read = bFunWczytajDaneUcznia(key, record, &damaged);
+            const bool read = CertificateFile::workingCopy().bFunWczytajDaneUcznia(key, record, &damaged);
             if (indexed) {
                 CurrentRecord viaIndex;
                 bool indexDamaged = false;
@@ -50,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     }
-    bFunSprawdzCzyInstnieje("Nowak Jan");
+    CertificateFile::workingCopy().bFunSprawdzCzyInstnieje("Nowak Jan");
     fuzz::forgetLog();
     return 0;
 }

@@ -2,12 +2,13 @@
 // reads the file again and rewrites it.
 #include "FuzzSupport.h"
 
+#include "program/DataFolder.h"
 #include "program/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::setUp();
-    fuzz::writeFile(strFunSciezkaPlikuUstawien(), data, size);
+    fuzz::writeFile(dataFolder().settings(), data, size);
     static const QString tags[] = {kUstawienieWykreskujPuste, kUstawienieDrukujKropki, kUstawienieSzablonDanychSzkoly,
                                    kUstawienieMarginesy, kUstawienieSkojarzenie};
     for (const QString& tag : tags)

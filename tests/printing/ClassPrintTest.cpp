@@ -9,6 +9,7 @@
 #include "rendering/RenderOptions.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace testenv;
@@ -17,19 +18,19 @@ namespace {
 
 struct ClassPrint : ::testing::Test {
     QString file;
-    QList<QByteArray> keys;
-    QList<QByteArray> all;
+    QList<ClassStudent> students; // to print
+    QList<ClassStudent> all;      // the file's, in tree order
     void SetUp() override
     {
         installShippedData();
         provisionDataFolder();
         file = QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr");
-        ASSERT_TRUE(bFunKluczeWKolejnosciListy(file, all));
+        ASSERT_TRUE(readClassInTreeOrder(file, all));
         ASSERT_GE(all.size(), 5);
     }
     PrintOutcome print(const PrintProgress& progress = {})
     {
-        ClassDocuments documents(file, keys, DocumentTable::Koniec, RenderOptions());
+        ClassDocuments documents(file, students, DocumentTable::Koniec, RenderOptions());
         PdfDevice pdf(root() + "/klasa.pdf");
         return printDocuments(pdf, documents, {12, 190, 8, 280, 3, 207, -2, 300}, true, progress);
     }
@@ -40,25 +41,25 @@ struct ClassPrint : ::testing::Test {
 
 TEST_F(ClassPrint, ChosenStudentsFrontAndBackInTreeOrderInOneFile)
 {
-    keys = {all[0], all[2], all[4]};
+    students = {all[0], all[2], all[4]};
     const PrintOutcome result = print();
     EXPECT_TRUE(result.complete);
     EXPECT_EQ(result.sent, 3);
     const PdfText text = readPdfText(root() + "/klasa.pdf");
     EXPECT_EQ(text.pages, 6);
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(text.on(2 * i + 1, surname(keys[i])).isEmpty()) << i;
+        EXPECT_FALSE(text.on(2 * i + 1, surname(students[i].key)).isEmpty()) << i;
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 
 TEST_F(ClassPrint, CancellingHalfwayHandsNothingOver)
 {
-    keys = all;
+    students = all;
     int asked = 0;
     const PrintOutcome result = print([&](int done, int total, const QString& name) {
         ++asked;
         EXPECT_EQ(total, all.size());
-        EXPECT_EQ(name, platform::fromCp1250(all[done]));
+        EXPECT_EQ(name, platform::fromCp1250(all[done].key));
         return done < 2;
     });
     EXPECT_TRUE(result.cancelled);
@@ -77,8 +78,8 @@ TEST_F(ClassPrint, StudentWhoseRecordCannotBeReadStopsTheJob)
     bytes += "<DANE SWIADECTW DLA:Bez Odstepu>\r\n</KONIEC DANYCH SWIADECTW>\r\n";
     file = root() + "/klasa.tlmr";
     writeFile(file, bytes);
-    ASSERT_TRUE(bFunKluczeWKolejnosciListy(file, keys));
-    ASSERT_TRUE(keys.contains("ez Odstepu"));
+    ASSERT_TRUE(readClassInTreeOrder(file, students));
+    ASSERT_TRUE(std::any_of(students.cbegin(), students.cend(), [](const ClassStudent& s) { return s.key == "ez Odstepu"; }));
     const PrintOutcome result = print();
     EXPECT_FALSE(result.complete);
     EXPECT_EQ(result.sent, 0);

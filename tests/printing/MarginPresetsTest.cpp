@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 #include "program/Settings.h"
 #include "printing/MarginPresets.h"
 

@@ -3,6 +3,7 @@
 #include "platform/FileOps.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 #include "program/EventLog.h"
 
 #include <QDir>

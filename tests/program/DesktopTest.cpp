@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "program/DataFolder.h"
 #include "platform/FileAssociation.h"
 #include "platform/TextCodec.h"
 #include "program/Desktop.h"
@@ -73,7 +74,7 @@ TEST(FileAssociation, UnwritableFoldersAreReportedAndTriedAgainNextStart)
     EXPECT_EQ(messages().shown()[0].text, kNoRights);
     EXPECT_EQ(messages().shown()[0].caption, "");
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Error);
-    EXPECT_TRUE(platform::fromCp1250(readFile(strFunSciezkaLogu())).replace("\r\n", "\n").contains(kNoRights));
+    EXPECT_TRUE(platform::fromCp1250(readFile(dataFolder().log())).replace("\r\n", "\n").contains(kNoRights));
     EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieSkojarzenie), "TRUE");
 }
 

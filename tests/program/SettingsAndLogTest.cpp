@@ -67,6 +67,37 @@ TEST(Settings, UnwritableRewriteFileKeepsOldSettings)
         "Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\nBłąd otwarcia pliku do zapisu:\n"));
 }
 
+// The two print options as every part of the program reads them: "Wykreskuj puste pola"
+// only on "TRUE"; dots left out for anything but "TRUE" or empty (a missing key reads empty).
+TEST(Settings, PrintOptionsReadAsTheProgramReadsThem)
+{
+    const struct {
+        const char* line; // nullptr: no line of the tag
+        bool crossOut;
+        bool withoutDots;
+    } cases[] = {
+        {"TRUE", true, false}, {"FALSE", false, true}, {"", false, false},
+        {nullptr, false, false}, {"tak", false, true}, {"true", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "(missing)");
+        const QByteArray lines = c.line ? QByteArray("<WYKRESKUJ PUSTE>") + c.line + "\r\n<DRUKUJ KROPKI>" + c.line + "\r\n"
+                                        : QByteArray("<MARGINESY>A4\r\n");
+        writeFile(settingsPath(), lines);
+        EXPECT_EQ(crossOutEmptyFieldsSetting(), c.crossOut);
+        EXPECT_EQ(printWithoutDotsSetting(), c.withoutDots);
+    }
+    // Written as the toolbar boxes store them, they read back the same.
+    writeFile(settingsPath(), "<MARGINESY>A4\r\n");
+    for (bool on : {true, false}) {
+        ASSERT_TRUE(saveCrossOutEmptyFieldsSetting(on));
+        ASSERT_TRUE(savePrintWithoutDotsSetting(on));
+        EXPECT_EQ(crossOutEmptyFieldsSetting(), on);
+        EXPECT_EQ(printWithoutDotsSetting(), on);
+    }
+    EXPECT_EQ(readFile(settingsPath()), "<MARGINESY>A4\r\n<WYKRESKUJ PUSTE>FALSE\r\n<DRUKUJ KROPKI>TRUE\r\n");
+}
+
 TEST(EventLog, EntriesAreUtcStampedTwoDigitAndDashTerminated)
 {
     struct Case {

@@ -1,7 +1,8 @@
 #include "TestEnvironment.h"
 
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
+#include "records/RecordFormat.h"
 #include "records/StudentList.h"
 #include "program/DataFolder.h"
 
@@ -15,7 +16,7 @@ TEST(ExampleFile, EveryRecordReadsAndWritesBackByteForByte)
     const QByteArray file = readFile(QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr"));
     ASSERT_FALSE(file.isEmpty());
     writeFile(strFunSciezkaKopiiRoboczej(), file);
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     ASSERT_TRUE(list.bFunWczytajListeUczniow());
     QStringList shown;
     for (int i = 0; i < list.count(); ++i)
@@ -32,7 +33,7 @@ TEST(ExampleFile, EveryRecordReadsAndWritesBackByteForByte)
         if (line.startsWith("<DANE SWIADECTW DLA: "))
             fileOrder << headerKey(line.chopped(1));
     for (const QByteArray& key : fileOrder) {
-        ASSERT_TRUE(bFunWczytajDaneUcznia(key, r));
+        ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia(key, r));
         again += r.recordBytes(r.student.StudentKey);
     }
     EXPECT_TRUE(again == file);

@@ -2,7 +2,7 @@
 
 #include "records/CurrentRecord.h"
 #include "records/FileCommands.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "records/StudentCommands.h"
 #include "records/StudentList.h"
 #include "platform/TextCodec.h"
@@ -29,7 +29,7 @@ struct Host : FileCommandHost {
 // The main window's part in the file commands.
 struct Window {
     FileState state;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     CurrentRecord record;
     Host host;
     FileCommands commands{state, list, record, &host};
@@ -255,7 +255,7 @@ TEST(StudentCommands, DeleteAsksAndAlwaysReloads)
 {
     writeFile(workingCopy(), kFile + recordFor("Zych", "Ewa"));
     FileState state;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     list.bFunWczytajListeUczniow();
 
     deleteSelectedStudent(state, selectionAt(list, -1, -1), list);

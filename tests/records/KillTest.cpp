@@ -8,7 +8,7 @@
 #include "records/CurrentRecord.h"
 #include "records/FileCommands.h"
 #include "records/FileState.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "records/Recovery.h"
 #include "records/StudentList.h"
 #include "program/DataFolder.h"
@@ -122,7 +122,7 @@ TEST(KillTest, RewrittenFilesAreWholeOldOrNewAfterEveryKill)
     QByteArray settings[2], formattingFiles[2];
     for (int v = 0; v < 2; ++v) {
         ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, v ? "TRUE" : "FALSE"));
-        settings[v] = readFile(strFunSciezkaDanych("ustawienia.set"));
+        settings[v] = readFile(dataFolder().file("ustawienia.set"));
         ASSERT_TRUE(bFunZapiszRekordKalibracji(formatting, moved[v]));
         formattingFiles[v] = readFile(formatting);
     }
@@ -131,9 +131,9 @@ TEST(KillTest, RewrittenFilesAreWholeOldOrNewAfterEveryKill)
         int step = k % 5;
         runChild([&] {
             switch (step++ % 5) {
-            case 0: bFunZastapRekord("Zmienny Jan", "Zmienny Jan", changing[0]); break;
-            case 1: bFunZastapRekord("Zmienny Jan", "Zmienny Jan", changing[1]); break;
-            case 2: bFunUsunDaneUcznia("Zmienny Jan"); break;
+            case 0: CertificateFile::workingCopy().replaceRecord("Zmienny Jan", "Zmienny Jan", changing[0]); break;
+            case 1: CertificateFile::workingCopy().replaceRecord("Zmienny Jan", "Zmienny Jan", changing[1]); break;
+            case 2: CertificateFile::workingCopy().bFunUsunDaneUcznia("Zmienny Jan"); break;
             case 3: bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, step % 2 ? "TRUE" : "FALSE"); break;
             case 4: bFunZapiszRekordKalibracji(formatting, moved[step % 2]); break;
             }
@@ -142,7 +142,7 @@ TEST(KillTest, RewrittenFilesAreWholeOldOrNewAfterEveryKill)
     const auto check = [&](int) {
         const QByteArray copy = readFile(strFunSciezkaKopiiRoboczej());
         ASSERT_TRUE(copy == versions[0] || copy == versions[1] || copy == versions[2]) << "working copy of " << copy.size();
-        const QByteArray s = readFile(strFunSciezkaDanych("ustawienia.set"));
+        const QByteArray s = readFile(dataFolder().file("ustawienia.set"));
         ASSERT_TRUE(s == settings[0] || s == settings[1]) << s.toStdString();
         const QByteArray f = readFile(formatting);
         ASSERT_TRUE(f == formattingFiles[0] || f == formattingFiles[1]) << "formatting file of " << f.size();
@@ -164,7 +164,7 @@ TEST(KillTest, AfterEveryKillRecoveryOffersWholeRecordsOnlyAndSavesLeaveNoHidden
     writeFile(user, known[0]);
 
     FileState state;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     CurrentRecord record;
     FileCommands commands(state, list, record);
     ASSERT_TRUE(commands.bFunOtworzPlikSwiadectw(user));
@@ -174,9 +174,9 @@ TEST(KillTest, AfterEveryKillRecoveryOffersWholeRecordsOnlyAndSavesLeaveNoHidden
         int step = k % 4;
         runChild([&] {
             switch (step++ % 4) {
-            case 0: bFunDopiszDaneUcznia("Nowak Jan", added[0]); break;
-            case 1: bFunZastapRekord("Nowak Jan", "Nowak Jan", added[1]); break;
-            case 2: bFunUsunDaneUcznia("Nowak Jan"); break;
+            case 0: CertificateFile::workingCopy().bFunDopiszDaneUcznia("Nowak Jan", added[0]); break;
+            case 1: CertificateFile::workingCopy().replaceRecord("Nowak Jan", "Nowak Jan", added[1]); break;
+            case 2: CertificateFile::workingCopy().bFunUsunDaneUcznia("Nowak Jan"); break;
             case 3: commands.save(); break;
             }
         });
@@ -186,11 +186,11 @@ TEST(KillTest, AfterEveryKillRecoveryOffersWholeRecordsOnlyAndSavesLeaveNoHidden
         // The user's file is always whole.
         ASSERT_TRUE(wholeRecords(readFile(user), known)) << "user's file";
         RecoveryOffer offer;
-        if (bFunSprawdzOdzyskiwanie(offer)) {
+        if (bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer)) {
             ++offered;
             dropped += offer.dropsIncompleteRecord;
             ASSERT_EQ(offer.file, user);
-            ASSERT_TRUE(bFunPrzygotujOdzyskanaKopie(offer));
+            ASSERT_TRUE(bFunPrzygotujOdzyskanaKopie(CertificateFile::workingCopy(), offer));
         }
         // Recovered or not, what the working copy holds is whole records: a record cut short
         // is always marked unsaved, so recovery finds and drops it.
@@ -200,7 +200,7 @@ TEST(KillTest, AfterEveryKillRecoveryOffersWholeRecordsOnlyAndSavesLeaveNoHidden
         ASSERT_EQ(QDir(root() + "/user").entryList(QDir::Files | QDir::Hidden), QStringList{"klasa.tlmr"});
         // Keep the number of records small: what was added stays at most twice.
         if (readFile(strFunSciezkaKopiiRoboczej()).count("<DANE SWIADECTW DLA: Nowak Jan>") > 2)
-            bFunUsunDaneUcznia("Nowak Jan");
+            CertificateFile::workingCopy().bFunUsunDaneUcznia("Nowak Jan");
     };
     killLoop(envNumber("TELMORA_KILLS", 300), 80000 + 50 * kb, child, check);
     EXPECT_GT(offered, 0);

@@ -4,10 +4,8 @@
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
-#include "records/RecordIndex.h"
+#include "records/CertificateFile.h"
 #include "records/StudentList.h"
-#include "printing/ClassPrint.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -52,8 +50,7 @@ TEST(RecordIndex, ReadsEveryKeyAsTheSearchFromTheTop)
         RecordIndex index;
         ASSERT_TRUE(index.open(file));
         QList<QByteArray> listed, indexed = index.keys();
-        ASSERT_TRUE(bFunKluczeWKolejnosciListy(file, listed));
-        StudentList::vFunSortujListeUczniow(indexed);
+        ASSERT_TRUE(CertificateFile(file).keys(listed));
         EXPECT_EQ(indexed, listed);
 
         QList<QByteArray> keys(index.keys().rbegin(), index.keys().rend());
@@ -61,7 +58,7 @@ TEST(RecordIndex, ReadsEveryKeyAsTheSearchFromTheTop)
         for (const QByteArray& key : keys) {
             CurrentRecord fromTop, fromIndex;
             bool damagedTop = false, damagedIndex = false;
-            const bool foundTop = bFunWczytajDaneUcznia(key, fromTop, &damagedTop);
+            const bool foundTop = CertificateFile::workingCopy().bFunWczytajDaneUcznia(key, fromTop, &damagedTop);
             EXPECT_EQ(index.read(key, fromIndex, &damagedIndex), foundTop) << key.constData();
             EXPECT_EQ(fromIndex.recordBytes(key), fromTop.recordBytes(key)) << key.constData();
             EXPECT_EQ(damagedIndex, damagedTop) << key.constData();
@@ -83,4 +80,44 @@ TEST(RecordIndex, ReadsEveryKeyAsTheSearchFromTheTop)
     bool isDamaged = false;
     EXPECT_TRUE(index.read("Kot Ala", cut, &isDamaged));
     EXPECT_TRUE(isDamaged);
+}
+
+// Read by position, each header gives its own record: both records of a repeated key (also
+// in another letter case), while a line that only holds the header text is no record.
+TEST(RecordIndex, EachPositionReadsItsOwnRecord)
+{
+    const QString file = root() + "/uszkodzony.tlmr";
+    writeFile(file, damagedFile());
+    RecordIndex index;
+    ASSERT_TRUE(CertificateFile(file).openIndex(index));
+    const auto given = [&](int position) {
+        CurrentRecord r;
+        return index.readAt(position, r) ? platform::fromCp1250(r.student.text(studentfield::Imie)) : u"(brak)"_qs;
+    };
+    QStringList read;
+    for (int i = 0; i < index.keys().size(); ++i)
+        read << given(i);
+    // The lowercase header is not listed; the one with text around it and the one without
+    // the blank are listed but are no record a search would find.
+    EXPECT_EQ(read, (QStringList{u"Jan"_qs, u"Ala"_qs, u"Janusz"_qs, u"(brak)"_qs, u"Ewa"_qs, u"(brak)"_qs,
+                                 u"Ola"_qs, u"Druga"_qs}));
+    EXPECT_EQ(given(-1), u"(brak)"_qs);
+    EXPECT_EQ(given(index.keys().size()), u"(brak)"_qs);
+}
+
+TEST(CertificateFile, RepeatedKeysAreNamedOnceAsTheyStandFirst)
+{
+    const struct {
+        QList<QByteArray> keys;
+        QList<QByteArray> repeated;
+    } cases[] = {
+        {{}, {}},
+        {{"Nowak Jan", "Kot Ala"}, {}},
+        {{"Nowak Jan", "Kot Ala", "NOWAK JAN", "nowak jan"}, {"Nowak Jan"}},
+        {{"Kot Ala", "Lis Ewa", "Lis Ewa", "kot ala"}, {"Kot Ala", "Lis Ewa"}},
+        // Only ASCII letters fold: "Ł" and "ł" are two students.
+        {{platform::toCp1250(u"Łoś Adam"_qs), platform::toCp1250(u"łoś Adam"_qs)}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CertificateFile::repeatedKeys(c.keys), c.repeated) << c.keys.size();
 }

@@ -4,11 +4,12 @@
 #include "records/CurrentRecord.h"
 #include "records/FileCommands.h"
 #include "records/FileState.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "records/Recovery.h"
 #include "records/StudentList.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 #include "program/WorkingCopyInfo.h"
 
 #include <QDir>
@@ -36,11 +37,11 @@ QByteArray bytesOf(const QByteArray& surname, const QByteArray& given)
 }
 
 QString workingCopy() { return strFunSciezkaKopiiRoboczej(); }
-QString companion() { return strFunSciezkaStanuKopiiRoboczej(); }
+QString companion() { return dataFolder().workingCopyState(); }
 
 struct Window {
     FileState state;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     CurrentRecord record;
     FileCommands commands{state, list, record};
 };
@@ -58,13 +59,13 @@ TEST(Recovery, TheCompanionFollowsOpenChangeAndSaveAndGoesWithTheWorkingCopy)
     EXPECT_EQ(info.file, user);
     EXPECT_FALSE(info.unsaved);
     RecoveryOffer offer;
-    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(offer)); // nothing unsaved
+    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer)); // nothing unsaved
 
-    ASSERT_TRUE(bFunDopiszDaneUcznia("Zych Ewa", recordOf("Zych", "Ewa")));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunDopiszDaneUcznia("Zych Ewa", recordOf("Zych", "Ewa")));
     ASSERT_TRUE(bFunWczytajStanKopiiRoboczej(info));
     EXPECT_EQ(info.file, user);
     EXPECT_TRUE(info.unsaved);
-    ASSERT_TRUE(bFunSprawdzOdzyskiwanie(offer));
+    ASSERT_TRUE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
     EXPECT_EQ(offer.file, user);
     EXPECT_FALSE(offer.dropsIncompleteRecord);
 
@@ -72,14 +73,14 @@ TEST(Recovery, TheCompanionFollowsOpenChangeAndSaveAndGoesWithTheWorkingCopy)
     ASSERT_TRUE(w.commands.save());
     ASSERT_TRUE(bFunWczytajStanKopiiRoboczej(info));
     EXPECT_FALSE(info.unsaved);
-    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(offer));
+    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
 
     // A delete marks it again; a new file takes the working copy and its companion away.
-    ASSERT_TRUE(bFunUsunDaneUcznia("Zych Ewa"));
-    EXPECT_TRUE(bFunSprawdzOdzyskiwanie(offer));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunUsunDaneUcznia("Zych Ewa"));
+    EXPECT_TRUE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
     w.commands.vFunNowyPlikSwiadectw();
     EXPECT_FALSE(QFile::exists(companion()));
-    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(offer));
+    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 
@@ -104,10 +105,10 @@ TEST(Recovery, ARecordWithoutItsEndLineIsDroppedAndTheQuestionSaysSo)
         writeFile(workingCopy(), whole + c.tail);
         ASSERT_TRUE(bFunZapiszStanKopiiRoboczej({root() + "/klasa.tlmr", true}));
         RecoveryOffer offer;
-        ASSERT_TRUE(bFunSprawdzOdzyskiwanie(offer));
+        ASSERT_TRUE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
         EXPECT_EQ(offer.dropsIncompleteRecord, c.drops);
         EXPECT_EQ(readFile(workingCopy()), whole + c.tail); // the check changes nothing
-        ASSERT_TRUE(bFunPrzygotujOdzyskanaKopie(offer));
+        ASSERT_TRUE(bFunPrzygotujOdzyskanaKopie(CertificateFile::workingCopy(), offer));
         EXPECT_EQ(readFile(workingCopy()), c.drops ? whole : whole + c.tail);
         EXPECT_EQ(strFunPytanieOdzyskiwania(offer),
                   "Program nie został poprawnie zamknięty. Znaleziono niezapisane zmiany w pliku:\n" + root()
@@ -119,10 +120,10 @@ TEST(Recovery, ARecordWithoutItsEndLineIsDroppedAndTheQuestionSaysSo)
     writeFile(workingCopy(), next.left(100));
     ASSERT_TRUE(bFunZapiszStanKopiiRoboczej({QString(), true}));
     RecoveryOffer offer;
-    ASSERT_TRUE(bFunSprawdzOdzyskiwanie(offer));
+    ASSERT_TRUE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
     EXPECT_TRUE(offer.dropsIncompleteRecord);
     EXPECT_TRUE(strFunPytanieOdzyskiwania(offer).contains("pliku:\n(nowy, jeszcze niezapisany plik)\n"));
-    ASSERT_TRUE(bFunPrzygotujOdzyskanaKopie(offer));
+    ASSERT_TRUE(bFunPrzygotujOdzyskanaKopie(CertificateFile::workingCopy(), offer));
     EXPECT_EQ(readFile(workingCopy()), "");
 }
 
@@ -158,7 +159,7 @@ TEST(Recovery, YesBringsTheChangesBackAsTheCurrentFileUnsavedAndNoLeavesItToStar
     ASSERT_TRUE(w.commands.save());
     EXPECT_EQ(readFile(user), whole);
     RecoveryOffer offer;
-    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(offer));
+    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
 }
 
 TEST(Recovery, StartUpSweepsTemporariesLeftByACrash)
@@ -190,7 +191,7 @@ TEST(DamagedRecord, AReaderStopsAtTheNextRecordAndTheRestReadAsTheirOwn)
     for (const char* key : {"Zych Ewa", "Nowak Jan"}) {
         CurrentRecord r;
         bool isDamaged = true;
-        ASSERT_TRUE(bFunWczytajDaneUcznia(key, r, &isDamaged));
+        ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia(key, r, &isDamaged));
         EXPECT_FALSE(isDamaged);
         EXPECT_EQ(r.student.StudentKey, key);
         EXPECT_EQ(r.document(DocumentTable::Koniec).text("ZMIENNA_Szkola1_STR1_DATA_EDIT"),
@@ -199,7 +200,7 @@ TEST(DamagedRecord, AReaderStopsAtTheNextRecordAndTheRestReadAsTheirOwn)
     // The damaged student reads as far as it goes: the student block, nothing of another.
     CurrentRecord r = recordOf("Inny", "Ktoś");
     bool isDamaged = false;
-    ASSERT_TRUE(bFunWczytajDaneUcznia("Adamski Piotr", r, &isDamaged));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia("Adamski Piotr", r, &isDamaged));
     EXPECT_TRUE(isDamaged);
     EXPECT_EQ(r.student.StudentKey, "Adamski Piotr");
     EXPECT_EQ(r.document(DocumentTable::Koniec).text("ZMIENNA_Szkola1_STR1_DATA_EDIT"), "");
@@ -208,7 +209,7 @@ TEST(DamagedRecord, AReaderStopsAtTheNextRecordAndTheRestReadAsTheirOwn)
     QByteArray lastOpen = bytesOf("Wrona", "Ola");
     lastOpen.replace("\t</ARKUSZ OCEN STR 6b SZKOLY POLICEALNEJ MEN-I/46b/2>\r\n", "");
     writeFile(workingCopy(), lastOpen + bytesOf("Zych", "Ewa"));
-    ASSERT_TRUE(bFunWczytajDaneUcznia("Wrona Ola", r, &isDamaged));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia("Wrona Ola", r, &isDamaged));
     EXPECT_TRUE(isDamaged);
     EXPECT_EQ(r.document(DocumentTable::Koniec).text("ZMIENNA_Szkola1_STR1_DATA_EDIT"), "Szkoła Ola");
 }

@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "records/StudentImport.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "records/CertificateFile.h"
 #include "records/StudentList.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
@@ -94,7 +95,7 @@ TEST(StudentList, SortsLikeTheExchangeSort)
 
 TEST(StudentList, LoadsKeysFromTheWorkingCopy)
 {
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     int reloads = 0;
     QObject::connect(&list, &StudentList::reloaded, [&] { ++reloads; });
     list.setKeys({"Old Entry"});
@@ -124,7 +125,7 @@ TEST(StudentList, LoadsKeysFromTheWorkingCopy)
 
 TEST(StudentList, UnreadableWorkingCopyIsReportedAndTheTreeKept)
 {
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     list.setKeys({"Kept"});
     QDir().mkpath(strFunSciezkaKopiiRoboczej());
     EXPECT_FALSE(list.bFunWczytajListeUczniow());
@@ -146,7 +147,7 @@ TEST(StudentList, ChildEntriesSelectionAndPopupMenu)
     EXPECT_EQ(children[8], u"MEN-I/46b/2 arkusz str. 1"_qs);
     EXPECT_EQ(children[11], u"MEN-I/46b/2 praktyka zawodowa"_qs);
 
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     list.setKeys({"Nowak Jan", cp(u"Łoś Adam"_qs)});
     const struct {
         int row, child;
@@ -176,7 +177,7 @@ TEST(StudentList, ChildEntriesSelectionAndPopupMenu)
 
 TEST(StudentList, FindsTheEntryToReselect)
 {
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     list.setKeys({"B", "A", "B"});
     const QString page3 = u"MEN-I/46/2 arkusz str. 3"_qs;
     EXPECT_EQ(list.find(u"B"_qs, page3).row, 1); // the first of two equal keys
@@ -189,7 +190,7 @@ TEST(StudentList, FindsTheEntryToReselect)
 TEST(StudentList, AKeyTooLongForTheTreeIsShownCutButMatchedWhole)
 {
     // Only a damaged file has such a key; the tree must not lay out megabytes of text.
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     const QByteArray longKey = "Nowak " + QByteArray(500, 'x');
     list.setKeys({longKey, QByteArray(200, 'y')});
     const int row = list.key(0) == longKey ? 0 : 1;

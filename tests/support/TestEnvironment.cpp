@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -16,7 +16,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -117,7 +119,132 @@ QByteArray generatedClass(const QStringList& surnames)
     return file;
 }
 
+// One student's record whose certificate back carries the given text.
+QByteArray studentRecord(const QString& surname, const QString& back)
+{
+    CurrentRecord r;
+    r.student.setText(studentfield::Nazwisko, platform::toCp1250(surname));
+    r.student.setText(studentfield::Imie, "Anna");
+    r.student.StudentKey = r.student.keyFromFields();
+    EXPECT_TRUE(r.document(DocumentTable::Koniec).setText("ZMIENNA_Szczegolne1_STR2_DATA_EDIT", platform::toCp1250(back)));
+    return r.recordBytes(r.student.StudentKey);
+}
+
+int cli(const QStringList& args, QString* errors = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(TELMORA_CLI), args);
+    p.waitForFinished(120000);
+    if (errors)
+        *errors = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The pages of a PDF as pictures, to compare what is drawn, strokes and dots included.
+QList<QImage> pagePictures(const QString& pdf)
+{
+    const QString prefix = pdf + "-strona";
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix});
+    p.waitForFinished(60000);
+    QList<QImage> pages;
+    for (int i = 1;; ++i) {
+        QImage page(prefix + "-" + QString::number(i) + ".png");
+        if (page.isNull())
+            return pages;
+        pages << page.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
 } // namespace
+
+// FAULT: two records with one key printed the first twice. Now the class print warns,
+// naming the key, and on Yes prints each record with its own data, in tree order; on No
+// nothing is printed.
+TEST_F(ClassPrintWindow, RepeatedKeyPrintsEachRecordWithItsOwnDataAfterAWarning)
+{
+    open(studentRecord(u"Nowak"_qs, u"Pierwsza"_qs) + studentRecord(u"Adamczyk"_qs, u"Adamczyk"_qs)
+         + studentRecord(u"Nowak"_qs, u"Druga"_qs));
+    ASSERT_EQ(tree, (QStringList{"Adamczyk Anna", "Nowak Anna", "Nowak Anna"}));
+    const QString warning = u"Ci uczniowie są zapisani w pliku więcej niż raz:\nNowak Anna\n"
+                            u"Każdy zapis zostanie wydrukowany osobno, ze swoimi danymi.\nCzy drukować dalej?"_qs;
+
+    messages().setNextAnswer(platform::Answer::No);
+    chooseAllBut({});
+    runCommand(w.get(), "DrukujDlaCalejKlasy1");
+    EXPECT_EQ(messages().texts(), QStringList{warning});
+    EXPECT_FALSE(w->printDialog()->isVisible());
+    EXPECT_FALSE(w->printDialog()->printed());
+
+    messages().clear();
+    const QString pdf = root() + "/klasa.pdf";
+    messages().setNextAnswer(platform::Answer::Yes);
+    messages().setNextFileName(pdf);
+    chooseAllBut({});
+    printOn(TFDrukuj::pdfEntry(), false);
+    runCommand(w.get(), "DrukujDlaCalejKlasy1");
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown()[0].text, warning);
+    EXPECT_EQ(messages().shown()[0].caption, "Drukowanie dla całej klasy");
+    EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Question);
+    const PdfText text = readPdfText(pdf);
+    ASSERT_EQ(text.pages, 6);
+    EXPECT_EQ(text.on(2, u"Adamczyk"_qs).size(), 1);
+    EXPECT_EQ(text.on(4, u"Pierwsza"_qs).size(), 1);
+    EXPECT_EQ(text.on(6, u"Druga"_qs).size(), 1);
+}
+
+// FAULT: telmora-cli read the two print options otherwise than the program. For every value
+// of the settings file the program's class print to PDF (the options as start-up sets
+// them) and telmora-cli's PDF of the same student are the same pictures.
+TEST_F(ClassPrintWindow, SameSettingsGiveTheSamePagesAsTelmoraCli)
+{
+    provisionDataFolder();
+    const QString settings = mainDataDir() + "/ustawienia.set";
+    const QByteArray shipped = readFile(settings);
+    QList<QImage> crossedOut, plain;
+    const char* const values[] = {"TRUE", "FALSE", "", nullptr, "tak"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value ? value : "(missing)");
+        QByteArray lines;
+        for (const QByteArray& line : shipped.split('\n'))
+            if (!line.startsWith("<WYKRESKUJ PUSTE>") && !line.startsWith("<DRUKUJ KROPKI>") && !line.isEmpty())
+                lines += line + '\n';
+        if (value)
+            lines += QByteArray("<WYKRESKUJ PUSTE>") + value + "\r\n<DRUKUJ KROPKI>" + value + "\r\n";
+        writeFile(settings, lines);
+        tree.clear();
+        open(readFile(kExample));
+        const QString window = root() + "/okno.pdf", command = root() + "/cli.pdf";
+        QFile::remove(window);
+        messages().setNextFileName(window);
+        QList<int> others;
+        for (int row = 1; row < tree.size(); ++row)
+            others << row;
+        chooseAllBut(others);
+        printOn(TFDrukuj::pdfEntry(), false);
+        runCommand(w.get(), "DrukujDlaCalejKlasy1");
+        w.reset();
+        // The program rewrote the options as it read them; telmora-cli gets the file as it was.
+        writeFile(settings, lines);
+        ASSERT_EQ(cli({"pdf", kExample, "--document", u"MEN-I/33/2 ukończenie szkoły"_qs, "--student", tree[0], "-o",
+                       command}),
+                  0);
+        const QList<QImage> fromWindow = pagePictures(window), fromCli = pagePictures(command);
+        ASSERT_EQ(fromWindow.size(), 2);
+        ASSERT_EQ(fromCli.size(), 2);
+        EXPECT_TRUE(fromWindow[0] == fromCli[0]);
+        EXPECT_TRUE(fromWindow[1] == fromCli[1]);
+        if (value && QByteArray(value) == "TRUE")
+            crossedOut = fromCli;
+        if (value && QByteArray(value) == "FALSE")
+            plain = fromCli;
+    }
+    // Not vacuous: the options change the pages.
+    ASSERT_EQ(crossedOut.size(), 2);
+    ASSERT_EQ(plain.size(), 2);
+    EXPECT_FALSE(crossedOut[0] == plain[0]);
+}
 
 TEST_F(ClassPrintWindow, PdfHoldsExactlyTheTickedStudentsInTreeOrder)
 {

@@ -8,7 +8,7 @@
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "records/StudentList.h"
 #include "ui/EditorWindow.h"
 #include "ui/MainWindow.h"
@@ -204,7 +204,7 @@ TEST(EditorWindow, FieldsLieOnTheBlankWhereTheirValuesPrint)
 {
     provisionDataFolder();
     CurrentRecord record;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     for (int entry = 0; entry < DocumentTable::Count; ++entry) {
         EditorWindow e(entry, record, list);
         const DocumentSchema& schema = DocumentTable::schema(entry);
@@ -230,7 +230,7 @@ TEST(EditorWindow, AChangedLayoutMovesTheFieldAtTheNextShowing)
 {
     provisionDataFolder();
     CurrentRecord record;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     EditorWindow e(DocumentTable::ArkuszStr2, record, list);
     const QRect before = e.fieldRect("ZMIENNA_Rok1_DATA_EDIT");
     TRekordKalibracji r;
@@ -246,7 +246,7 @@ TEST(EditorWindow, MemosKeepTheirLineLimitForEnterPasteAndFileValues)
 {
     provisionDataFolder();
     CurrentRecord record;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     Document& page = record.document(DocumentTable::ArkuszStr2);
     page.setLines("ZMIENNA_Szczegolne1_DATA_MEMO", {"1", "2", "3", "4", "5"}); // as a read would
     EditorWindow e(DocumentTable::ArkuszStr2, record, list);
@@ -286,7 +286,7 @@ TEST(EditorWindow, TextTheFileCannotHoldIsRefusedInEveryKindOfField)
 {
     provisionDataFolder();
     CurrentRecord record;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     EditorWindow e(DocumentTable::ArkuszStr2, record, list);
     whileShown(&e, [&] { e.exec(); }, [&] {
         for (const char* name : {"ZMIENNA_Rok1_DATA_EDIT", "ZMIENNA_ObowiazkoweEduOcn41_DATA_COMBOBOX",
@@ -318,7 +318,7 @@ TEST(EditorWindow, TabOrderFollowsThePageAndNamesAreForScreenReaders)
 {
     provisionDataFolder();
     CurrentRecord record;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     EditorWindow e(DocumentTable::ArkuszStr3, record, list);
     QWidget* first = e.field("ZMIENNA_Rok1_DATA_EDIT");
     QList<QWidget*> chain{first};
@@ -347,7 +347,7 @@ TEST(EditorWindow, GradePageLoadsTheChosenColumnFromTheCertificate)
 {
     provisionDataFolder();
     CurrentRecord record;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     Document& cert = record.document(DocumentTable::Koniec);
     cert.setText("ZMIENNA_ObowiazkoweEduOpis13_STR2_DATA_EDIT", "informatyka");
     cert.setText("ZMIENNA_ObowiazkoweEduOcn13_STR2_DATA_COMBOBOX", "zwolniona");
@@ -381,7 +381,7 @@ TEST(EditorWindow, ShowingSetsTheGeometryAndTheWheelScrollsBothCertificatePages)
 {
     provisionDataFolder();
     CurrentRecord record;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EditorWindow grade(DocumentTable::ArkuszStr2, record, list);
     whileShown(&grade, [&] { grade.exec(); }, [&] {
@@ -410,7 +410,7 @@ TEST(EditorWindow, FontButtonHidesTheEditorWhileTheOpenerRuns)
 {
     provisionDataFolder();
     CurrentRecord record;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     EditorWindow e(DocumentTable::ArkuszStr1b, record, list);
     int openedType = -1;
     bool hiddenMeanwhile = false;
@@ -455,7 +455,7 @@ TEST(SchoolTemplateDialog, SavedTemplateFillsTheCertificateButNeverItsGrades)
 {
     provisionDataFolder();
     CurrentRecord record;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     record.document(DocumentTable::ArkuszStr1).setText("ZMIENNA_DecyzjaNr_DATA_EDIT", "5/2019");
     TFDaneSzkoly d(record);
     whileShown(&d, [&] { d.exec(); }, [&] {

@@ -3,7 +3,7 @@
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "records/StudentImport.h"
 #include "ui/ImportDialog.h"
 #include "ui/MainWindow.h"
@@ -73,7 +73,7 @@ TEST(ImportDialog, MenuCommandPreviewsMarksAndImportsTheChosenStudents)
     CurrentRecord adamska;
     adamska.student.setText(studentfield::Nazwisko, "Adamska");
     adamska.student.setText(studentfield::Imie, "Ola");
-    ASSERT_TRUE(bFunDopiszDaneUcznia("Adamska Ola", adamska));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunDopiszDaneUcznia("Adamska Ola", adamska));
     const QByteArray before = readFile(strFunSciezkaKopiiRoboczej());
     w.students().bFunWczytajListeUczniow();
 

@@ -3,7 +3,7 @@
 
 #include "platform/InstanceLock.h"
 #include "platform/TextCodec.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "ui/LogWindow.h"
 #include "ui/MainWindow.h"
 #include "program/SingleInstance.h"
@@ -259,7 +259,7 @@ void writeWorkingCopy(const QList<QPair<QString, QString>>& students)
         record.student.setText(studentfield::Nazwisko, platform::toCp1250(surname));
         record.student.setText(studentfield::Imie, platform::toCp1250(name));
         record.student.StudentKey = record.student.keyFromFields();
-        ASSERT_TRUE(bFunDopiszDaneUcznia(record.student.StudentKey, record));
+        ASSERT_TRUE(CertificateFile::workingCopy().bFunDopiszDaneUcznia(record.student.StudentKey, record));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "ui/StudentDialog.h"
 #include "records/StudentList.h"
 #include "platform/TextCodec.h"
@@ -40,7 +40,7 @@ void typeText(QWidget* w, const QString& text)
 
 struct Program {
     FileState state;
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     CurrentRecord record;
     TFDaneUcznia dialog{record, list, state};
 
@@ -232,7 +232,7 @@ TEST(StudentDialog, AnExistingKeyIsReplacedOnlyOnYes)
         EXPECT_FALSE(p.dialog.isVisible());
     });
     CurrentRecord now;
-    ASSERT_TRUE(bFunWczytajDaneUcznia("Nowak Jan", now));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia("Nowak Jan", now));
     EXPECT_EQ(now.document(DocumentTable::ArkuszStr2).text("ZMIENNA_Rok1_DATA_EDIT"), ""); // documents emptied
     EXPECT_EQ(p.list.keys(), QList<QByteArray>{"Nowak Jan"});
 }
@@ -249,7 +249,7 @@ TEST(StudentDialog, EditingMovesTheRecordUnderTheNewKeyWithItsDocuments)
     b.student.setText(studentfield::NrPesel, "99051212345");
     b.document(DocumentTable::ArkuszStr6).setLines("ZMIENNA_Ocena1_DATA_MEMO", {"dobry"});
     writeFile(strFunSciezkaKopiiRoboczej(), b.recordBytes("Nowak Jan") + a.recordBytes("Adamski Piotr"));
-    ASSERT_TRUE(bFunWczytajDaneUcznia("Nowak Jan", p.record)); // the click on the tree
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia("Nowak Jan", p.record)); // the click on the tree
 
     p.edit([&] {
         EXPECT_EQ(p.dialog.combo(studentfield::Plec)->currentText(), u"mężczyzna"_qs);

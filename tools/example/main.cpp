@@ -2,10 +2,11 @@
 // entered as the office would: personal data, the certificate, the title page, the two grade
 // pages of the four semesters and the practice page of form "MEN-I/46/2".
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "platform/FileOps.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -247,7 +248,7 @@ int main(int argc, char** argv)
         // What the editors derive from the personal data when a record is read.
         for (int e = 0; e < DocumentTable::Count; ++e)
             record.document(e).vFunUzupelnijDaneUcznia(record.student);
-        if (!bFunDopiszDaneUcznia(record.student.StudentKey, record))
+        if (!CertificateFile::workingCopy().bFunDopiszDaneUcznia(record.student.StudentKey, record))
             return 1;
     }
     if (!platform::copyFile(strFunSciezkaKopiiRoboczej(), output, false)) {

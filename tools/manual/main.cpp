@@ -4,6 +4,7 @@
 // template, the print and formatting dialogs, the about box and the update window.
 #include "platform/Messages.h"
 #include "program/DataFolder.h"
+#include "program/Provisioning.h"
 #include "program/Desktop.h"
 #include "program/Settings.h"
 #include "ui/AboutDialog.h"

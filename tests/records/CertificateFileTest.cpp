@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "records/CurrentRecord.h"
-#include "records/RecordFile.h"
+#include "records/CertificateFile.h"
 #include "records/StudentList.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
@@ -67,7 +67,7 @@ TEST(RecordFile, AppendWritesTheWholeRecordExactly)
     CurrentRecord r;
     setStudent(r, u"Żak"_qs, u"Ewa"_qs);
     r.document(DocumentTable::Koniec).setText("ZMIENNA_Szkola1_STR1_DATA_EDIT", cp(u"Szkoła Policealna"_qs));
-    ASSERT_TRUE(bFunDopiszDaneUcznia(cp(u"Żak Ewa"_qs), r));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunDopiszDaneUcznia(cp(u"Żak Ewa"_qs), r));
 
     QString expected = u"<DANE SWIADECTW DLA: Żak Ewa>\n"
                        "\t<DANE UCZNIA SZKOLY POLICEALNEJ>\n"
@@ -98,13 +98,13 @@ TEST(RecordFile, AppendWritesTheWholeRecordExactly)
     EXPECT_EQ(workingBytes(), cp1250Lines(expected));
 
     // A second append goes after the first; a file is created when missing.
-    ASSERT_TRUE(bFunDopiszDaneUcznia("Nowak Jan", r));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunDopiszDaneUcznia("Nowak Jan", r));
     EXPECT_TRUE(workingBytes().startsWith(cp1250Lines(expected)));
     EXPECT_TRUE(messages().shown().isEmpty());
 
     // After a file made elsewhere whose last line has no end, the header still starts a line.
     setWorkingCopy("</KONIEC DANYCH SWIADECTW>");
-    ASSERT_TRUE(bFunDopiszDaneUcznia("Nowak Jan", r));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunDopiszDaneUcznia("Nowak Jan", r));
     EXPECT_TRUE(workingBytes().startsWith("</KONIEC DANYCH SWIADECTW>\r\n<DANE SWIADECTW DLA: Nowak Jan>\r\n"));
 }
 
@@ -130,7 +130,7 @@ TEST(RecordFile, ReadFindsTheFirstRecordOfTheKeyIgnoringAsciiCase)
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.key).toStdString());
         CurrentRecord r;
-        ASSERT_EQ(bFunWczytajDaneUcznia(cp(QString::fromUtf16(c.key)), r), c.found);
+        ASSERT_EQ(CertificateFile::workingCopy().bFunWczytajDaneUcznia(cp(QString::fromUtf16(c.key)), r), c.found);
         if (c.found) {
             EXPECT_EQ(r.student.text(studentfield::Imie), cp(QString::fromUtf16(c.givenName)));
             EXPECT_EQ(r.student.text(studentfield::NrDziennika), "3");
@@ -148,7 +148,7 @@ TEST(RecordFile, ReadAndWriteBackKeepsTheBytes)
 
     CurrentRecord r;
     setStudent(r, u"Other"_qs, u"Student"_qs);
-    ASSERT_TRUE(bFunWczytajDaneUcznia(cp(u"Ślęzak Łucja"_qs), r));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia(cp(u"Ślęzak Łucja"_qs), r));
     EXPECT_EQ(r.recordBytes(cp(u"Ślęzak Łucja"_qs)), bytes);
     for (int e = 0; e < DocumentTable::Count; ++e)
         EXPECT_TRUE(r.document(e) == original.document(e)) << e;
@@ -176,7 +176,7 @@ TEST(RecordFile, ReadingEmptiesWhatTheFileLacks)
                       "\t</ARKUSZ OCEN STR 2 SZKOLY POLICEALNEJ>\n"
                       "</KONIEC DANYCH SWIADECTW>\n"_qs));
     CurrentRecord r = filledRecord(u"Before"_qs, u"Student"_qs);
-    ASSERT_TRUE(bFunWczytajDaneUcznia("KOWAL OLA", r));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia("KOWAL OLA", r));
     EXPECT_EQ(r.student.text(studentfield::Plec), "kobieta");
     EXPECT_EQ(r.student.text(studentfield::UrodzonyRok), "1999");
     EXPECT_EQ(r.student.text(studentfield::NrPesel), "");
@@ -200,13 +200,13 @@ TEST(RecordFile, DeleteRemovesEveryRecordOfTheKeyAndKeepsTheRest)
     const QByteArray b = recordOf(u"Bąk"_qs, u"Ola"_qs);
     const QByteArray c = recordOf(u"Cichy"_qs, u"Jan"_qs);
     setWorkingCopy(b + a + c + b);
-    ASSERT_TRUE(bFunUsunDaneUcznia(cp(u"BĄK OLA"_qs))); // "Ą" is not an ASCII letter: no match
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunUsunDaneUcznia(cp(u"BĄK OLA"_qs))); // "Ą" is not an ASCII letter: no match
     EXPECT_EQ(workingBytes(), b + a + c + b);
-    ASSERT_TRUE(bFunUsunDaneUcznia(cp(u"bąk OLA"_qs)));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunUsunDaneUcznia(cp(u"bąk OLA"_qs)));
     EXPECT_EQ(workingBytes(), a + c);
     EXPECT_FALSE(QFile::exists(mainDataDir() + "/temp.tlmr"));
-    ASSERT_TRUE(bFunUsunDaneUcznia("Adamski Piotr"));
-    ASSERT_TRUE(bFunUsunDaneUcznia("Cichy Jan"));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunUsunDaneUcznia("Adamski Piotr"));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunUsunDaneUcznia("Cichy Jan"));
     EXPECT_EQ(workingBytes(), "");
     EXPECT_TRUE(messages().shown().isEmpty());
 }
@@ -216,7 +216,7 @@ TEST(RecordFile, RewritingMakesEveryLineEndCrLf)
     // A file made elsewhere: LF alone, a last line without its end, a CR inside a line.
     setWorkingCopy("x\n<DANE SWIADECTW DLA: A B>\nin record\n</KONIEC DANYCH SWIADECTW>\r\n"
                    "y\r\n<DANE SWIADECTW DLA: C D>\nmid\rdle\n\n</KONIEC DANYCH SWIADECTW>\nlast");
-    ASSERT_TRUE(bFunUsunDaneUcznia("a b"));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunUsunDaneUcznia("a b"));
     EXPECT_EQ(workingBytes(), "x\r\ny\r\n<DANE SWIADECTW DLA: C D>\r\nmid\rdle\r\n\r\n</KONIEC DANYCH SWIADECTW>\r\nlast\r\n");
 }
 
@@ -227,15 +227,15 @@ TEST(RecordFile, ReplaceIsDeleteThenAppendInOnePass)
     CurrentRecord r = filledRecord(u"Nowakowski"_qs, u"Jan"_qs);
 
     setWorkingCopy(base);
-    ASSERT_TRUE(bFunUsunDaneUcznia("Nowak Jan"));
-    ASSERT_TRUE(bFunDopiszDaneUcznia("Nowakowski Jan", r));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunUsunDaneUcznia("Nowak Jan"));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunDopiszDaneUcznia("Nowakowski Jan", r));
     const QByteArray twoSteps = workingBytes();
 
     setWorkingCopy(base);
-    StudentList list;
+    StudentList list{CertificateFile::workingCopy()};
     int reloads = 0;
     QObject::connect(&list, &StudentList::reloaded, [&] { ++reloads; });
-    vFunZastapDaneUcznia("NOWAK JAN", r, list);
+    list.vFunZastapDaneUcznia("NOWAK JAN", r);
     EXPECT_EQ(workingBytes(), twoSteps);
     EXPECT_TRUE(workingBytes().endsWith(r.recordBytes("Nowakowski Jan")));
     EXPECT_EQ(reloads, 1);
@@ -243,7 +243,7 @@ TEST(RecordFile, ReplaceIsDeleteThenAppendInOnePass)
 
     // Without a working copy the replace writes the one record.
     QFile::remove(workingCopy());
-    ASSERT_TRUE(bFunZastapRekord("Nowak Jan", "Nowakowski Jan", r));
+    ASSERT_TRUE(CertificateFile::workingCopy().replaceRecord("Nowak Jan", "Nowakowski Jan", r));
     EXPECT_EQ(workingBytes(), r.recordBytes("Nowakowski Jan"));
     EXPECT_TRUE(messages().shown().isEmpty());
 }
@@ -254,8 +254,8 @@ TEST(RecordFile, FailedRewriteLeavesTheWorkingCopyAndSaysSo)
     setWorkingCopy(base);
     ASSERT_TRUE(QDir().mkpath(mainDataDir() + "/temp.tlmr")); // the rewrite file cannot be made
     CurrentRecord r = filledRecord(u"Nowak"_qs, u"Jan"_qs);
-    EXPECT_FALSE(bFunZastapRekord("Nowak Jan", "Nowak Janek", r));
-    EXPECT_FALSE(bFunUsunDaneUcznia("Nowak Jan"));
+    EXPECT_FALSE(CertificateFile::workingCopy().replaceRecord("Nowak Jan", "Nowak Janek", r));
+    EXPECT_FALSE(CertificateFile::workingCopy().bFunUsunDaneUcznia("Nowak Jan"));
     EXPECT_EQ(workingBytes(), base);
     ASSERT_EQ(messages().shown().size(), 2);
     EXPECT_EQ(messages().shown()[0].text,
@@ -265,7 +265,7 @@ TEST(RecordFile, FailedRewriteLeavesTheWorkingCopyAndSaysSo)
     QDir(mainDataDir() + "/temp.tlmr").removeRecursively();
     QFile::remove(workingCopy());
     messages().clear();
-    EXPECT_FALSE(bFunUsunDaneUcznia("Nowak Jan"));
+    EXPECT_FALSE(CertificateFile::workingCopy().bFunUsunDaneUcznia("Nowak Jan"));
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text,
               "Błąd podczas otwarcia pliku do odczytu\n" + workingCopy() + "\nKod błędu: 2");
@@ -274,9 +274,9 @@ TEST(RecordFile, FailedRewriteLeavesTheWorkingCopyAndSaysSo)
 TEST(RecordFile, ReadAndAppendFailuresAreLoggedAndShown)
 {
     CurrentRecord r;
-    EXPECT_FALSE(bFunWczytajDaneUcznia("Nowak Jan", r));
+    EXPECT_FALSE(CertificateFile::workingCopy().bFunWczytajDaneUcznia("Nowak Jan", r));
     ASSERT_TRUE(QDir().mkpath(workingCopy())); // a folder where the file should be
-    EXPECT_FALSE(bFunDopiszDaneUcznia("Nowak Jan", r));
+    EXPECT_FALSE(CertificateFile::workingCopy().bFunDopiszDaneUcznia("Nowak Jan", r));
     ASSERT_EQ(messages().shown().size(), 2);
     EXPECT_EQ(messages().shown()[0].text, "Błąd otwarcia pliku do odczytu:\n" + workingCopy() + "\nKod błędu: 2");
     EXPECT_EQ(messages().shown()[1].text,
@@ -288,7 +288,7 @@ TEST(RecordFile, ReadAndAppendFailuresAreLoggedAndShown)
 
 TEST(RecordFile, ExistenceCheck)
 {
-    EXPECT_FALSE(bFunSprawdzCzyInstnieje("Nowak Jan")); // no working copy, no message
+    EXPECT_FALSE(CertificateFile::workingCopy().bFunSprawdzCzyInstnieje("Nowak Jan")); // no working copy, no message
     const QByteArray longLine = "\t\t<ZMIENNA_Szkola1_STR1_DATA_EDIT>" + QByteArray(300, 'x') + "\r\n";
     setWorkingCopy(longLine + recordOf(u"Nowak"_qs, u"Jan"_qs) + QByteArray(2 << 20, 'y') + "\r\n"
                    + recordOf(u"Łysy"_qs, u"Tomasz"_qs));
@@ -298,7 +298,7 @@ TEST(RecordFile, ExistenceCheck)
     } cases[] = {{u"Nowak Jan", true}, {u"NOWAK JAN", true}, {u"Nowak Ja", false},
                  {u"Łysy TOMASZ", true}, {u"łysy tomasz", false}, {u"Kowal Ola", false}};
     for (const auto& c : cases)
-        EXPECT_EQ(bFunSprawdzCzyInstnieje(cp(QString::fromUtf16(c.key))), c.exists)
+        EXPECT_EQ(CertificateFile::workingCopy().bFunSprawdzCzyInstnieje(cp(QString::fromUtf16(c.key))), c.exists)
             << QString::fromUtf16(c.key).toStdString();
     EXPECT_TRUE(messages().shown().isEmpty());
 }
@@ -327,26 +327,26 @@ TEST(RecordFile, DamagedFilesDoNotCrash)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         setWorkingCopy(c.bytes);
-        StudentList list;
+        StudentList list{CertificateFile::workingCopy()};
         ASSERT_TRUE(list.bFunWczytajListeUczniow());
         EXPECT_EQ(list.keys(), c.keys);
         for (const QByteArray& key : c.keys) {
             CurrentRecord r;
-            EXPECT_TRUE(bFunWczytajDaneUcznia(key, r));
-            EXPECT_TRUE(bFunSprawdzCzyInstnieje(key));
+            EXPECT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia(key, r));
+            EXPECT_TRUE(CertificateFile::workingCopy().bFunSprawdzCzyInstnieje(key));
         }
         CurrentRecord r;
-        EXPECT_FALSE(bFunWczytajDaneUcznia("Nobody Here", r));
+        EXPECT_FALSE(CertificateFile::workingCopy().bFunWczytajDaneUcznia("Nobody Here", r));
         EXPECT_EQ(workingBytes(), c.bytes); // reading never rewrites
     }
     // A block without its closing tag takes the rest; what can be read is read.
     setWorkingCopy(cases[2].bytes);
     CurrentRecord r;
-    ASSERT_TRUE(bFunWczytajDaneUcznia("A B", r));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia("A B", r));
     EXPECT_EQ(r.student.text(studentfield::Imie), "B");
     // Undefined bytes survive a delete of another record unchanged.
     setWorkingCopy(cases[3].bytes + recordOf(u"Nowak"_qs, u"Jan"_qs));
-    ASSERT_TRUE(bFunUsunDaneUcznia("Nowak Jan"));
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunUsunDaneUcznia("Nowak Jan"));
     EXPECT_EQ(workingBytes(), cases[3].bytes);
     EXPECT_TRUE(messages().shown().isEmpty());
 }
