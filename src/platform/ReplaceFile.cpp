@@ -52,37 +52,6 @@ int removeTemporaries(const QByteArray& dir, const QByteArray& prefix)
 }
 } // namespace
 
-bool copyInto(const QString& path, ReplaceFile& out, char& last, int& error)
-{
-    last = '\n';
-    error = 0;
-    const int in = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        if (errno == ENOENT)
-            return true;
-        error = errno;
-        return false;
-    }
-    static constexpr qsizetype kBlock = 1 << 20;
-    QByteArray buffer(kBlock, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), kBlock);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno;
-            break;
-        }
-        if (n == 0)
-            break;
-        last = buffer.at(qsizetype(n) - 1);
-        if (!out.write(buffer.constData(), n))
-            break;
-    }
-    ::close(in);
-    return error == 0;
-}
-
 QString temporaryPrefix(const QString& targetFileName) { return "." + targetFileName + kTemporaryMark; }
 
 int removeStaleTemporaries(const QString& dir) { return removeTemporaries(dir.toLocal8Bit(), {}); }

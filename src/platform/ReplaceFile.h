@@ -47,11 +47,6 @@ private:
     int m_error = 0;
 };
 
-// Copies the bytes of the file at path, as they are, into out. A missing file copies nothing
-// and is no failure. last is the last byte copied ('\n' when none was). False with error
-// (errno) when the file cannot be read; a failed write shows in out.error().
-bool copyInto(const QString& path, ReplaceFile& out, char& last, int& error);
-
 // The name of a temporary file of target (without the folder) is
 // temporaryPrefix(target) followed by six characters.
 QString temporaryPrefix(const QString& targetFileName);

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 using platform::LineReader;
 using platform::upperAscii;
 
@@ -178,7 +180,11 @@ CertificateFile::AppendMany CertificateFile::appendMany(const std::function<bool
     // append would give it.
     char last = '\n';
     int error = 0;
-    if (!platform::copyInto(m_path, out, last, error))
+    const bool read = platform::readBlocks(m_path, 1 << 20, [&](QByteArrayView block) {
+        last = block.back();
+        return out.write(block.data(), block.size());
+    }, error);
+    if (!read && error != ENOENT)
         return {AppendMany::NotRead, error, 0};
     if (last != '\n')
         out.write("\r\n", 2);
