@@ -34,6 +34,8 @@ Answer defaultAnswer(Buttons buttons)
     switch (buttons) {
     case Buttons::Ok: return Answer::Ok;
     case Buttons::OkCancel: return Answer::Cancel;
+    // As the window's Escape: a box that offers "Anuluj" is cancelled, never answered "Nie".
+    case Buttons::YesNoCancel: return Answer::Cancel;
     default: return Answer::No;
     }
 }

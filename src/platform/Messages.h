@@ -72,7 +72,7 @@ public:
     QString saveFileName(const FileDialogOptions& options) override;
 
     // Queued answers are used in order by the boxes that ask (an OK box takes none); when
-    // the queue is empty a question gets No (Cancel for OK/Cancel) and an OK box gets Ok.
+    // the queue is empty a question gets No (Cancel where the box offers it) and an OK box gets Ok.
     // An answer the box's buttons cannot give is refused: the box gets its empty-queue
     // answer and the refusal is kept in faults().
     void setNextAnswer(Answer a) { m_answers.append(a); }

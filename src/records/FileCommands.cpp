@@ -52,15 +52,39 @@ void FileCommands::setCurrentFile(const QString& path)
         m_host->currentFileChanged();
 }
 
+FileCommands::SaveAnswer FileCommands::askToSaveChanges(const QString& caption, platform::Icon icon,
+                                                        bool (FileCommands::*saveCommand)())
+{
+    switch (platform::messages().show(QStringLiteral("Czy chcesz zapisać zmiany ?"), caption, icon,
+                                      platform::Buttons::YesNoCancel)) {
+    case platform::Answer::Yes:
+        // A save that was cancelled or failed keeps the user where the changes are.
+        return (this->*saveCommand)() ? Saved : KeepWorking;
+    case platform::Answer::No:
+        return Discarded;
+    default:
+        return KeepWorking;
+    }
+}
+
+FileCommands::SaveAnswer FileCommands::askToSaveChanges()
+{
+    return askToSaveChanges(QString(), platform::Icon::None, &FileCommands::save);
+}
+
+bool FileCommands::saveWithoutClearingTheMark()
+{
+    return platform::fileExists(m_state.CurrentFile) ? bFunZapiszIstniejacyPlikSwiadectw()
+                                                     : vFunZapiszNowyPlikSwiadectw();
+}
+
 void FileCommands::newFile()
 {
     if (m_state.UnsavedChanges
-        && platform::messages().question(QStringLiteral("Czy chcesz zapisać zmiany ?"), QStringLiteral("Edycja"))) {
-        const bool saved = platform::fileExists(m_state.CurrentFile) ? bFunZapiszIstniejacyPlikSwiadectw()
-                                                                     : vFunZapiszNowyPlikSwiadectw();
-        if (!saved)
-            return;
-    }
+        && askToSaveChanges(QStringLiteral("Edycja"), platform::Icon::Question,
+                            &FileCommands::saveWithoutClearingTheMark)
+               == KeepWorking)
+        return;
     vFunNowyPlikSwiadectw();
 }
 
@@ -77,11 +101,9 @@ void FileCommands::vFunNowyPlikSwiadectw()
 
 void FileCommands::openFile()
 {
-    if (m_state.UnsavedChanges
-        && platform::messages().show(QStringLiteral("Czy chcesz zapisać zmiany ?"), QString(), platform::Icon::None,
-                                     platform::Buttons::YesNo)
-               == platform::Answer::Yes)
-        save();
+    // Opening replaces the working copy: unsaved changes are saved or dropped first.
+    if (m_state.UnsavedChanges && askToSaveChanges() == KeepWorking)
+        return;
     const QString path = platform::messages().openFileName(fileDialog());
     if (path.isEmpty())
         return;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Messages.h"
+
 #include <QString>
 
 struct FileState;
@@ -26,6 +28,13 @@ class FileCommands {
 public:
     FileCommands(FileState& state, StudentList& list, CurrentRecord& record, FileCommandHost* host = nullptr);
 
+    // "Czy chcesz zapisać zmiany ?" (no caption, no icon) with "Tak", "Nie" and "Anuluj",
+    // asked before the program ends or another file is opened, and "Zapisz" on "Tak".
+    // KeepWorking: "Anuluj", or a save
+    // that was cancelled or failed.
+    enum SaveAnswer { Saved, Discarded, KeepWorking };
+    SaveAnswer askToSaveChanges();
+
     // "Nowy plik": offers to save unsaved changes, then starts an empty file.
     void newFile();
     void vFunNowyPlikSwiadectw();
@@ -49,7 +58,10 @@ public:
     bool bFunOdzyskajKopieRobocza();
 
 private:
+    SaveAnswer askToSaveChanges(const QString& caption, platform::Icon icon, bool (FileCommands::*saveCommand)());
     void setCurrentFile(const QString& path);
+    // "Nowy plik" saves as "Zapisz" does but leaves the unsaved mark as it is.
+    bool saveWithoutClearingTheMark();
 
     FileState& m_state;
     StudentList& m_list;

@@ -379,18 +379,30 @@ void MainWindow::vFunUstawMenuPodreczne()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Closing without the questions (a start-up failure, the update) leaves unsaved changes
+    // marked in the working copy: the next start offers them back.
     if (m_window.MustClose) {
         event->accept();
         return;
     }
-    if (m_file.UnsavedChanges
-        && platform::messages().show("Czy chcesz zapisać zmiany ?", QString(), platform::Icon::None,
-                                     platform::Buttons::YesNo)
-               == platform::Answer::Yes)
-        Zapisz1Click();
+    bool discarded = false;
+    if (m_file.UnsavedChanges) {
+        switch (m_fileCommands.askToSaveChanges()) {
+        case FileCommands::Saved:
+            break;
+        case FileCommands::Discarded:
+            discarded = true;
+            break;
+        case FileCommands::KeepWorking: // cancelled, or the save was cancelled or failed
+            event->ignore();
+            return;
+        }
+    }
     if (platform::messages().question("Czy na pewno chcesz zakończyć pracę ?", "Koniec")) {
-        // A normal close: nothing is left to recover at the next start.
-        vFunUsunStanKopiiRoboczej();
+        // Nothing is left to recover at the next start once the changes are saved or the
+        // user chose to drop them.
+        if (!m_file.UnsavedChanges || discarded)
+            vFunUsunStanKopiiRoboczej();
         event->accept();
     } else
         event->ignore();

@@ -275,7 +275,7 @@ TEST(ScriptedMessages, RefusesAnswersTheButtonsCannotGiveAndListsWhatWasLeft)
         {Buttons::YesNo, Answer::Cancel, Answer::No, true},
         {Buttons::YesNo, Answer::Ok, Answer::No, true},
         {Buttons::OkCancel, Answer::Yes, Answer::Cancel, true},
-        {Buttons::YesNoCancel, Answer::Ok, Answer::No, true},
+        {Buttons::YesNoCancel, Answer::Ok, Answer::Cancel, true},
     };
     for (const auto& c : cases) {
         m.clear();

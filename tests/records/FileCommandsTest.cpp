@@ -117,9 +117,43 @@ TEST(FileCommands, OpenOffersToSaveFirst)
     EXPECT_EQ(messages().shown()[0].text, "Czy chcesz zapisać zmiany ?");
     EXPECT_EQ(messages().shown()[0].caption, "");
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::None);
+    EXPECT_EQ(messages().shown()[0].buttons, platform::Buttons::YesNoCancel);
     EXPECT_EQ(readFile(userFile("a.tlmr")), recordFor("New", "Content"));
     EXPECT_FALSE(w.state.UnsavedChanges);
     EXPECT_EQ(w.state.CurrentFile, userFile("b.tlmr"));
+}
+
+TEST(FileCommands, OpenKeepsUnsavedChangesUnlessSavedOrDropped)
+{
+    writeFile(userFile("b.tlmr"), kFile);
+    const QByteArray changed = recordFor("New", "Content");
+    struct Case {
+        const char* name;
+        QList<Answer> answers;
+        QString saveAs; // the save dialog's answer after "Tak"; "" cancels it
+        bool opened;
+    };
+    const QList<Case> cases = {
+        {"Anuluj", {Answer::Cancel}, {}, false},
+        {"Tak, save dialog cancelled", {Answer::Yes}, u""_qs, false},
+        {"Tak, save failed", {Answer::Yes}, root() + "/brak/nowy.tlmr", false},
+        {"Nie: dropped", {Answer::No}, {}, true},
+    };
+    for (const Case& c : cases) {
+        messages().clear();
+        Window w;
+        w.state.UnsavedChanges = true;
+        writeFile(workingCopy(), changed);
+        for (Answer a : c.answers)
+            messages().setNextAnswer(a);
+        if (!c.saveAs.isNull())
+            messages().setNextFileName(c.saveAs);
+        if (c.opened)
+            messages().setNextFileName(userFile("b.tlmr"));
+        w.commands.openFile();
+        EXPECT_EQ(readFile(workingCopy()), c.opened ? kFile : changed) << c.name;
+        EXPECT_EQ(w.state.CurrentFile, c.opened ? userFile("b.tlmr") : QString()) << c.name;
+    }
 }
 
 TEST(FileCommands, SaveOnANewFileAsksForAName)
@@ -227,7 +261,14 @@ TEST(FileCommands, NewFileOffersToSaveAndThenEmptiesEverything)
     EXPECT_EQ(w.list.count(), 2);
     EXPECT_TRUE(QFile::exists(workingCopy()));
 
+    // Anuluj: nothing happens either.
+    messages().setNextAnswer(Answer::Cancel);
+    w.commands.newFile();
+    EXPECT_EQ(messages().shown().last().buttons, platform::Buttons::YesNoCancel);
+    EXPECT_EQ(w.list.count(), 2);
+
     // No: the changes are dropped, the flag stays for the close prompt.
+    messages().setNextAnswer(Answer::No);
     w.commands.newFile();
     EXPECT_EQ(w.list.count(), 0);
     EXPECT_FALSE(QFile::exists(workingCopy()));

@@ -222,7 +222,7 @@ TEST(MainWindow, ClosePromptsAskToSaveThenToEnd)
 
     // Unsaved: save question (no caption, no icon), then the end question; No keeps running.
     w.fileState().UnsavedChanges = true;
-    messages().setNextAnswer(platform::Answer::Yes);
+    messages().setNextAnswer(platform::Answer::No);
     messages().setNextAnswer(platform::Answer::No);
     runCommand(&w, "Koniec1");
     EXPECT_TRUE(w.isVisible());
@@ -230,6 +230,7 @@ TEST(MainWindow, ClosePromptsAskToSaveThenToEnd)
     EXPECT_EQ(messages().shown()[0].text, "Czy chcesz zapisać zmiany ?");
     EXPECT_EQ(messages().shown()[0].caption, "");
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::None);
+    EXPECT_EQ(messages().shown()[0].buttons, platform::Buttons::YesNoCancel);
     EXPECT_EQ(messages().shown()[1].text, "Czy na pewno chcesz zakończyć pracę ?");
     EXPECT_EQ(messages().shown()[1].caption, "Koniec");
     EXPECT_EQ(messages().shown()[1].icon, platform::Icon::Question);
@@ -275,6 +276,72 @@ void click(MainWindow& w, QTreeWidgetItem* item)
     clickCurrentEntry(w.tree());
 }
 } // namespace
+
+TEST(MainWindow, UnsavedWorkSurvivesEveryWayOfClosingButAnExplicitNie)
+{
+    provisionDataFolder();
+    const QString copy = mainDataDir() + "/data_temp.tmp";
+    QByteArray typed;
+    {
+        MainWindow w;
+        w.vFunInicjalizujProgram();
+        w.show();
+        writeWorkingCopy({{u"Zych"_qs, u"Ewa"_qs}});
+        typed = readFile(copy);
+        w.fileState().UnsavedChanges = true;
+
+        // "Anuluj", a cancelled save dialog and a failed save all return to the program,
+        // without the end question.
+        struct Way {
+            const char* name;
+            platform::Answer answer;
+            QString saveAs; // null: no save dialog
+            int shown;
+        };
+        const QList<Way> ways = {
+            {"Anuluj", platform::Answer::Cancel, {}, 1},
+            {"Tak, save dialog cancelled", platform::Answer::Yes, u""_qs, 1},
+            {"Tak, save failed", platform::Answer::Yes, root() + "/brak/klasa.tlmr", 2},
+        };
+        for (const Way& way : ways) {
+            messages().clear();
+            messages().setNextAnswer(way.answer);
+            if (!way.saveAs.isNull())
+                messages().setNextFileName(way.saveAs);
+            runCommand(&w, "Koniec1");
+            EXPECT_TRUE(w.isVisible()) << way.name;
+            EXPECT_EQ(messages().shown().size(), way.shown) << way.name;
+            EXPECT_FALSE(messages().texts().contains("Czy na pewno chcesz zakończyć pracę ?")) << way.name;
+            EXPECT_TRUE(w.fileState().UnsavedChanges) << way.name;
+        }
+        // Ended without the questions (as the update does): the changes wait for the next start.
+        messages().clear();
+        w.setMustClose(true);
+        w.close();
+        EXPECT_FALSE(w.isVisible());
+    }
+    {
+        messages().clear();
+        MainWindow next;
+        messages().setNextAnswer(platform::Answer::Yes);
+        next.vFunInicjalizujProgram();
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_EQ(messages().shown()[0].caption, "Odzyskiwanie danych");
+        EXPECT_EQ(readFile(copy), typed);
+
+        // "Nie" drops them for good.
+        next.show();
+        messages().setNextAnswer(platform::Answer::No);
+        messages().setNextAnswer(platform::Answer::Yes);
+        runCommand(&next, "Koniec1");
+        EXPECT_FALSE(next.isVisible());
+    }
+    messages().clear();
+    MainWindow last;
+    last.vFunInicjalizujProgram();
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(copy));
+}
 
 TEST(MainWindow, TreeShowsSortedStudentsWithTwelveEntriesAndPopupFollowsSelection)
 {
