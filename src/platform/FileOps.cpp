@@ -62,6 +62,30 @@ bool makeDir(const QString& path)
     return true;
 }
 
+bool makePath(const QString& path, unsigned mode)
+{
+    if (dirExists(path))
+        return true;
+    // Each level from the top: the first missing one and all below it are made.
+    const QByteArray full = native(path);
+    for (qsizetype end = 1; end <= full.size(); ++end) {
+        if (end < full.size() && full[end] != '/')
+            continue;
+        const QByteArray level = full.left(end);
+        struct stat st;
+        if (::stat(level.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                g_lastError = ENOTDIR;
+                return false;
+            }
+            continue;
+        }
+        if (::mkdir(level.constData(), mode) != 0 && errno != EEXIST)
+            return fail();
+    }
+    return dirExists(path);
+}
+
 bool copyFile(const QString& from, const QString& to, bool failIfExists)
 {
     if (failIfExists && fileExists(to)) {

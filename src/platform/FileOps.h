@@ -18,6 +18,9 @@ bool dirExists(const QString& path);
 bool makeDir(const QString& path);      // one level; the parent must exist
 // The names of the folders in dir (without "." and ".."); none when it cannot be read.
 QStringList subfolders(const QString& dir);
+// Makes a folder and every missing folder above it, each new one with mode (the user's
+// data home: 0700, as the XDG rules ask). True when the folder exists afterwards.
+bool makePath(const QString& path, unsigned mode);
 // Copies through a temporary file beside the target and a rename, so the target is
 // never half-written. With failIfExists an existing target is an error (EEXIST).
 bool copyFile(const QString& from, const QString& to, bool failIfExists);

@@ -38,9 +38,10 @@ bool bFunUtworzGlownyKatalog()
                       + codeText());
         return false;
     }
-    // The data root itself may be missing on a fresh account.
-    if (!platform::dirExists(folder.parent()))
-        platform::makeDir(folder.parent());
+    // On a fresh account the data root and the folders above it (~/.local/share) may not
+    // exist yet: they are made private to the user, as the XDG rules ask. One that cannot be
+    // made shows in the message about the main folder below.
+    platform::makePath(folder.parent(), 0700);
     return bFunUtworzKatalog(folder.path());
 }
 

@@ -147,6 +147,27 @@ TEST_F(CliPdf, RepeatedKeyExportsEachRecordWithItsOwnData)
     EXPECT_FALSE(errors.contains(u"Uwaga"_qs)) << errors.toStdString();
 }
 
+// A new user's account has no ~/.local/share yet: the export makes it (private to the user)
+// and writes the class.
+TEST_F(CliPdf, AFreshAccountExportsAClass)
+{
+    const QString home = root() + "/konto";
+    ASSERT_TRUE(QDir().mkpath(home));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_DATA_HOME");
+    env.insert("HOME", home);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TELMORA_CLI), {"pdf", kExample, "--document", kCertificate, "-o", root() + "/klasa.pdf"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_GT(readPdfText(root() + "/klasa.pdf").pages, 0);
+    EXPECT_TRUE(QFileInfo(home + "/.local/share/Zelvor-Telmora/kalibracja").isDir());
+    // 0700: the owner's bits only (Qt reports them as owner and as user).
+    EXPECT_EQ(QFile::permissions(home + "/.local") & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                  | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
 // --data takes the formatting files and presets of another data folder, not the user's: a
 // field moved in its layout and a preset moved on the paper both show in the export.
 TEST_F(CliPdf, DataFolderGivesItsOwnLayoutAndPresets)

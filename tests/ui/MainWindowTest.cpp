@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
@@ -202,6 +203,27 @@ TEST(MainWindow, DataFolderThatCannotBeMadeEndsStartWithItsMessage)
         EXPECT_FALSE(QFile::exists(c.dataHome + "/Zelvor-Telmora/logi.txt"));
     }
     EXPECT_FALSE(QFile::exists("/logi.txt"));
+}
+
+TEST(MainWindow, AFreshAccountStartsAndMakesItsDataHomePrivate)
+{
+    // A new user: a home folder without ~/.local, and no XDG_DATA_HOME.
+    installShippedData();
+    const QString home = root() + "/konto";
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray oldHome = qgetenv("HOME");
+    qunsetenv("XDG_DATA_HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    qputenv("HOME", oldHome);
+    EXPECT_FALSE(w.mustClose());
+    EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
+    EXPECT_TRUE(QFileInfo(home + "/.local/share/Zelvor-Telmora/ustawienia.set").isFile());
+    for (const QString& made : {home + "/.local", home + "/.local/share"})
+        EXPECT_EQ(QFile::permissions(made) & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                         | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)
+            << qPrintable(made);
 }
 
 TEST(MainWindow, OldWorkingCopyIsDeletedAtStart)
