@@ -6,6 +6,7 @@
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
 
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -179,11 +180,15 @@ QByteArray schoolTemplateBytes(const Document& schoolTemplate)
     return out;
 }
 
-bool vFunWczytajSzablonDanychSzkoly(Document& schoolTemplate)
+bool vFunWczytajSzablonDanychSzkoly(Document& schoolTemplate, bool* saved)
 {
     const QString path = strFunSciezkaSzablonu();
     int error = 0;
-    if (readSchoolTemplate(schoolTemplate, path, &error))
+    const bool read = readSchoolTemplate(schoolTemplate, path, &error);
+    if (saved)
+        *saved = read;
+    // No template saved yet is an empty template, nothing to report.
+    if (read || error == ENOENT)
         return true;
     platform::setLastError(error);
     reportFailure("Funkcja: vFunWczytajSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do odczytu\n" + path

@@ -22,9 +22,10 @@ bool readSchoolTemplate(Document& schoolTemplate, const QString& path, int* erro
 // The file's bytes: one line per field in field order, CR LF.
 QByteArray schoolTemplateBytes(const Document& schoolTemplate);
 
-// Empties the template and reads "dane_szkoly.set" into it; a file that cannot be opened
-// is reported (logged and shown) and gives false.
-bool vFunWczytajSzablonDanychSzkoly(Document& schoolTemplate);
+// Empties the template and reads "dane_szkoly.set" into it. A missing file is an empty
+// template (saved, when given, tells it apart); a file that cannot be opened is reported
+// (logged and shown) and gives false.
+bool vFunWczytajSzablonDanychSzkoly(Document& schoolTemplate, bool* saved = nullptr);
 // Writes the template to "dane_szkoly.set", whole and renamed into place; a failure is
 // reported and gives false, leaving the old file.
 bool vFunZapiszSzablonDanychSzkoly(const Document& schoolTemplate);

@@ -461,8 +461,10 @@ void EditorWindow::vFunWyczyscDane()
 void EditorWindow::DaneSzkolyClick()
 {
     Document schoolTemplate(schoolTemplateSchema());
-    // A template that cannot be read has been reported; the document keeps what it holds.
-    if (!vFunWczytajSzablonDanychSzkoly(schoolTemplate))
+    // A template that cannot be read has been reported; the document keeps what it holds,
+    // as it does when no template has been saved yet.
+    bool saved = false;
+    if (!vFunWczytajSzablonDanychSzkoly(schoolTemplate, &saved) || !saved)
         return;
     if (m_kind == Kind::Certificate)
         copyTemplateToCertificate(schoolTemplate, document());

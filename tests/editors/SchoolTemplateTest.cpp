@@ -69,17 +69,24 @@ TEST(SchoolTemplate, FileErrorsAreReportedAsTabled)
 {
     Document t(schoolTemplateSchema());
     t.setText("ZMIENNA_Szkola1_DATA_EDIT", "kept out");
-    EXPECT_FALSE(vFunWczytajSzablonDanychSzkoly(t)); // no template saved yet
+    bool saved = true;
+    EXPECT_TRUE(vFunWczytajSzablonDanychSzkoly(t, &saved)); // no template saved yet: an empty one
+    EXPECT_FALSE(saved);
     EXPECT_EQ(t.text("ZMIENNA_Szkola1_DATA_EDIT"), "");
+    EXPECT_TRUE(messages().shown().isEmpty());
+
+    // A folder in the file's place cannot be read, nor replaced: the write fails and leaves it.
     const QString path = mainDataDir() + "/dane_szkoly.set";
+    QDir().mkpath(path);
+    t.setText("ZMIENNA_Szkola1_DATA_EDIT", "kept out");
+    EXPECT_FALSE(vFunWczytajSzablonDanychSzkoly(t));
+    EXPECT_EQ(t.text("ZMIENNA_Szkola1_DATA_EDIT"), "");
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Funkcja: vFunWczytajSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do odczytu\n"
-                                              + path + "\nKod błędu: 2");
+                                              + path + "\nKod błędu: 21");
     EXPECT_EQ(messages().shown()[0].caption, "Błąd");
     EXPECT_TRUE(readFile(mainDataDir() + "/logi.txt").contains("vFunWczytajSzablonDanychSzkoly"));
 
-    // A folder in the file's place cannot be replaced: the write fails and leaves it.
-    QDir().mkpath(path);
     EXPECT_FALSE(vFunZapiszSzablonDanychSzkoly(t));
     ASSERT_EQ(messages().shown().size(), 2);
     EXPECT_TRUE(messages().shown()[1].text.startsWith(

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -428,7 +429,7 @@ TEST(EditorWindow, FontButtonHidesTheEditorWhileTheOpenerRuns)
     EXPECT_TRUE(visibleAfter);
 }
 
-TEST(SchoolTemplateDialog, FirstShowingReportsTheMissingFileSetsYearsAndMarksTheTemplateCreated)
+TEST(SchoolTemplateDialog, FirstShowingIsAnEmptyTemplateWithYearsAndMarksTheTemplateCreated)
 {
     provisionDataFolder();
     platform::setFixedUtcNow(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
@@ -445,8 +446,9 @@ TEST(SchoolTemplateDialog, FirstShowingReportsTheMissingFileSetsYearsAndMarksThe
         d.AnulujButtonClick();
     });
     platform::setFixedUtcNow(QDateTime());
-    ASSERT_EQ(messages().shown().size(), 1);
-    EXPECT_TRUE(messages().shown()[0].text.startsWith("Funkcja: vFunWczytajSzablonDanychSzkoly()"));
+    // No template yet is no fault: nothing shown, nothing in the event log.
+    EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
+    EXPECT_FALSE(readFile(mainDataDir() + "/logi.txt").contains("dane_szkoly.set"));
     EXPECT_TRUE(readFile(mainDataDir() + "/ustawienia.set").contains("<SZABLON DANYCH SZKOLY>TRUE"));
     EXPECT_FALSE(QFile::exists(mainDataDir() + "/dane_szkoly.set"));
 }
@@ -469,8 +471,7 @@ TEST(SchoolTemplateDialog, SavedTemplateFillsTheCertificateButNeverItsGrades)
         d.OKButtonClick();
     });
     EXPECT_EQ(readFile(mainDataDir() + "/dane_szkoly.set").count('\n'), 55);
-    EXPECT_EQ(messages().shown().size(), 1); // no template yet at the showing
-    messages().clear();
+    EXPECT_TRUE(messages().shown().isEmpty()); // no template yet at the showing: an empty one
 
     Document& cert = record.document(DocumentTable::Koniec);
     cert.setText("ZMIENNA_NrSzkoly_STR1_DATA_EDIT", "3");
@@ -486,13 +487,19 @@ TEST(SchoolTemplateDialog, SavedTemplateFillsTheCertificateButNeverItsGrades)
     });
     EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
 
-    // A template that cannot be read is reported and leaves the certificate as it was.
+    // No template (deleted meanwhile) leaves the certificate as it was, silently; one that
+    // cannot be read (here a folder of its name) does too, and is reported.
     QFile::remove(mainDataDir() + "/dane_szkoly.set");
     const Document before = cert;
     whileShown(&e, [&] { e.exec(); }, [&] { e.button("DaneSzkolyBitBtn")->click(); });
     EXPECT_TRUE(cert == before);
+    EXPECT_TRUE(messages().shown().isEmpty());
+    ASSERT_TRUE(QDir().mkdir(mainDataDir() + "/dane_szkoly.set"));
+    whileShown(&e, [&] { e.exec(); }, [&] { e.button("DaneSzkolyBitBtn")->click(); });
+    EXPECT_TRUE(cert == before);
     ASSERT_EQ(messages().shown().size(), 1);
-    EXPECT_TRUE(messages().shown()[0].text.startsWith("Funkcja: vFunWczytajSzablonDanychSzkoly()"));
+    EXPECT_EQ(messages().shown()[0].text, "Funkcja: vFunWczytajSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do odczytu\n"
+                                              + mainDataDir() + "/dane_szkoly.set\nKod błędu: 21");
 }
 
 TEST(SchoolTemplateDialog, EditCommandOffersTheTemplateAndTheMenuOpensIt)
