@@ -4,6 +4,7 @@
 #include "editors/SchoolTemplate.h"
 #include "formatting/FieldBoxes.h"
 #include "formatting/FormattingRecord.h"
+#include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
@@ -486,9 +487,11 @@ void EditorWindow::CzcionkaClick()
     if (!m_fontOpener)
         return;
     // Out of sight while the fonts are set, without ending this window's modal run.
+    m_fontsOpen = true;
     QWidget::setVisible(false);
     m_fontOpener(formattingTypeOfEntry(m_entry));
     QWidget::setVisible(true);
+    m_fontsOpen = false;
     showValues();
 }
 
@@ -500,6 +503,14 @@ void EditorWindow::OKButtonClick()
 
 void EditorWindow::AnulujButtonClick() { reject(); }
 
+void EditorWindow::reject()
+{
+    if (m_atShowing && !(document() == *m_atShowing)
+        && !platform::messages().question(u"Odrzucić wprowadzone zmiany?"_qs, u"Edycja"_qs))
+        return;
+    QDialog::reject();
+}
+
 void EditorWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -507,6 +518,8 @@ void EditorWindow::showEvent(QShowEvent* event)
         return;
     placeFields(); // the layout may have changed since the last showing
     showValues();
+    if (!m_fontsOpen)
+        m_atShowing = std::make_unique<Document>(document());
     m_statusBar->clearMessage();
     qApp->installEventFilter(this);
 

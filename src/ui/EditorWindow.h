@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 
 class CurrentRecord;
 class Document;
@@ -60,6 +61,10 @@ public:
     // Field boxes on the screen page, in pixels of the blank picture (page 1 or 2).
     QRect fieldRect(QByteArrayView name) const;
 
+    // "Anuluj", Escape and the close box: with changes since the showing, asks
+    // "Odrzucić wprowadzone zmiany?" first and stays open on "Nie".
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -94,4 +99,6 @@ private:
     QString m_layoutStamp; // the layout file as last laid out
     bool m_filling = false;
     bool m_shownBefore = false;
+    std::unique_ptr<Document> m_atShowing; // the document as the editor opened with it
+    bool m_fontsOpen = false;              // hidden for the font settings, not closed
 };

@@ -81,7 +81,7 @@ void whileShown(QDialog* dialog, const std::function<void()>& command, const std
     QTimer::singleShot(0, dialog, [dialog, steps] {
         steps();
         if (dialog->isVisible())
-            dialog->reject();
+            dialog->done(QDialog::Rejected); // closed by the test, without the editor's question
     });
     command();
 }
@@ -191,7 +191,9 @@ TEST(EditorWindow, AnulujLeavesTheWorkingCopyAndTheNextOpeningShowsTheStoredData
         retype(e.field("ZMIENNA_Rok1_DATA_EDIT"), "zmienione");
         e.button("WyczyscDaneButton")->click();
         EXPECT_EQ(textOf(e.field("ZMIENNA_ObowiazkoweEduOpis4_DATA_EDIT")), "");
+        messages().setNextAnswer(platform::Answer::Yes); // "Odrzucić wprowadzone zmiany?"
         e.button("AnulujButton")->click();
+        EXPECT_FALSE(e.isVisible());
     });
     EXPECT_TRUE(readFile(strFunSciezkaKopiiRoboczej()) == p.file);
     p.edit(DocumentTable::ArkuszStr3, [&](EditorWindow& e) {
@@ -199,6 +201,40 @@ TEST(EditorWindow, AnulujLeavesTheWorkingCopyAndTheNextOpeningShowsTheStoredData
         EXPECT_FALSE(textOf(e.field("ZMIENNA_ObowiazkoweEduOpis4_DATA_EDIT")).isEmpty());
     });
     EXPECT_TRUE(readFile(strFunSciezkaKopiiRoboczej()) == p.file);
+}
+
+TEST(EditorWindow, AnulujAndEscapeAskBeforeDroppingChangesAndCloseAtOnceWithout)
+{
+    Program p;
+    writeFile(mainDataDir() + "/ustawienia.set", cp1250Lines(u"<SZABLON DANYCH SZKOLY>TRUE\n"_qs));
+    p.select(u"Nowak Anna"_qs, 0);
+    // Unchanged: Escape, and Anuluj, close at once.
+    for (bool escape : {true, false})
+        p.edit(DocumentTable::Koniec, [&](EditorWindow& e) {
+            if (escape)
+                QTest::keyClick(&e, Qt::Key_Escape);
+            else
+                e.AnulujButtonClick();
+            EXPECT_FALSE(e.isVisible());
+        });
+    EXPECT_TRUE(messages().shown().isEmpty());
+
+    // Changed: "Nie" keeps the editor and what was typed; "Tak" drops it.
+    p.edit(DocumentTable::Koniec, [&](EditorWindow& e) {
+        retype(e.field("ZMIENNA_Szkola1_STR1_DATA_EDIT"), "wpisane");
+        QTest::keyClick(&e, Qt::Key_Escape);
+        EXPECT_TRUE(e.isVisible());
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_EQ(messages().shown()[0].text, u"Odrzucić wprowadzone zmiany?"_qs);
+        EXPECT_EQ(messages().shown()[0].buttons, platform::Buttons::YesNo);
+        EXPECT_EQ(textOf(e.field("ZMIENNA_Szkola1_STR1_DATA_EDIT")), "wpisane");
+        messages().setNextAnswer(platform::Answer::Yes);
+        e.AnulujButtonClick();
+        EXPECT_FALSE(e.isVisible());
+    });
+    EXPECT_EQ(messages().shown().size(), 2);
+    EXPECT_TRUE(readFile(strFunSciezkaKopiiRoboczej()) == p.file);
+    EXPECT_NE(p.w.currentRecord().document(DocumentTable::Koniec).text("ZMIENNA_Szkola1_STR1_DATA_EDIT"), "wpisane");
 }
 
 TEST(EditorWindow, FieldsLieOnTheBlankWhereTheirValuesPrint)
