@@ -84,6 +84,14 @@ Answer ScriptedMessages::show(const QString& text, const QString& caption, Icon 
     return defaultAnswer(buttons);
 }
 
+bool ScriptedMessages::ask(const QString& text, const QString& caption, Icon icon, const QString& goOn,
+                           const QString& goBack)
+{
+    const bool on = show(text, caption, icon, Buttons::YesNo) == Answer::Yes;
+    m_shown.last().buttonTexts = {goOn, goBack};
+    return on;
+}
+
 bool ScriptedMessages::inputBox(const QString& caption, const QString& prompt, QString& value)
 {
     m_shown.append({prompt, caption, Icon::None, Buttons::OkCancel});

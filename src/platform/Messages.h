@@ -32,6 +32,16 @@ public:
     // Empty when cancelled.
     virtual QString openFileName(const FileDialogOptions& options) = 0;
     virtual QString saveFileName(const FileDialogOptions& options) = 0;
+    // A question with two named answers, the first going on and the second going back:
+    // true for the first. Escape, the close box and a box nobody answers go back. Without
+    // its own box, a Yes/No question ("Tak" going on).
+    virtual bool ask(const QString& text, const QString& caption, Icon icon, const QString& goOn,
+                     const QString& goBack)
+    {
+        Q_UNUSED(goOn)
+        Q_UNUSED(goBack)
+        return show(text, caption, icon, Buttons::YesNo) == Answer::Yes;
+    }
 
     void error(const QString& text, const QString& caption = QStringLiteral("Błąd"))
     {
@@ -64,12 +74,15 @@ public:
         QString caption;
         Icon icon;
         Buttons buttons;
+        QStringList buttonTexts; // ask(): the two answers' names; answered as Yes and No
     };
 
     Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons) override;
     bool inputBox(const QString& caption, const QString& prompt, QString& value) override;
     QString openFileName(const FileDialogOptions& options) override;
     QString saveFileName(const FileDialogOptions& options) override;
+    bool ask(const QString& text, const QString& caption, Icon icon, const QString& goOn,
+             const QString& goBack) override;
 
     // Queued answers are used in order by the boxes that ask (an OK box takes none); when
     // the queue is empty a question gets No (Cancel where the box offers it) and an OK box gets Ok.

@@ -29,7 +29,9 @@ bool Date::isValid() const
 
 QString dayMonth(int day, int month) { return QString::number(day) + u' ' + monthNames()[month - 1]; }
 
-bool parseDate(const QString& text, Date& date)
+namespace {
+// The day, month and year a text writes in one of the date forms, whether or not the day exists.
+bool readDateForm(const QString& text, Date& date)
 {
     QString t = text.simplified();
     // A time after the date, as spreadsheets sometimes export it, is dropped.
@@ -56,10 +58,28 @@ bool parseDate(const QString& text, Date& date)
     } else {
         return false;
     }
-    if (!d.isValid())
+    date = d;
+    return true;
+}
+} // namespace
+
+bool parseDate(const QString& text, Date& date)
+{
+    Date d;
+    if (!readDateForm(text, d) || !d.isValid())
         return false;
     date = d;
     return true;
+}
+
+bool isImpossibleDate(const QString& text, int year)
+{
+    Date d;
+    if (!readDateForm(text, d))
+        return false;
+    if (d.year == 0)
+        d.year = year;
+    return !d.isValid();
 }
 
 bool parsePesel(const QString& text, Pesel& pesel)
@@ -89,6 +109,16 @@ bool parsePesel(const QString& text, Pesel& pesel)
     pesel.date = d;
     pesel.male = digit[9] % 2 == 1;
     return true;
+}
+
+PeselAgreement compareWithPesel(const Pesel& pesel, int day, int month, const QString& year,
+                                std::optional<bool> male)
+{
+    PeselAgreement a;
+    a.dayMonth = (day == 0 && month == 0) || (day == pesel.date.day && month == pesel.date.month);
+    a.year = year.isEmpty() || year == QString::number(pesel.date.year);
+    a.sex = !male || *male == pesel.male;
+    return a;
 }
 
 } // namespace birth

@@ -157,25 +157,29 @@ ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapp
     }
 
     if (peselValid) {
+        // The student dialog's rules: what is given must agree with the number.
+        const birth::PeselAgreement agrees =
+            birth::compareWithPesel(pesel, dateRead ? date.day : 0, dateRead ? date.month : 0, out[sRok],
+                                    sexKnown ? std::optional<bool>(male) : std::nullopt);
         const birth::Date& pd = pesel.date;
         if (!sexGiven) {
             sexKnown = true;
             male = pesel.male;
             row.derived << u"płeć z numeru PESEL"_qs;
-        } else if (sexKnown && male != pesel.male) {
+        } else if (!agrees.sex) {
             row.problems |= BadPesel;
             row.notes << u"płeć różni się od numeru PESEL"_qs;
         }
         if (dayText.isEmpty()) {
             out[sDnia] = birth::dayMonth(pd.day, pd.month);
             row.derived << QStringLiteral("data urodzenia z numeru PESEL");
-        } else if (dateRead && (date.day != pd.day || date.month != pd.month)) {
+        } else if (!agrees.dayMonth) {
             row.problems |= BadPesel;
             row.notes << u"data urodzenia różni się od numeru PESEL"_qs;
         }
         if (out[sRok].isEmpty()) {
             out[sRok] = QString::number(pd.year);
-        } else if (out[sRok] != QString::number(pd.year)) {
+        } else if (!agrees.year) {
             row.problems |= BadPesel;
             row.notes << u"rok urodzenia różni się od numeru PESEL"_qs;
         }

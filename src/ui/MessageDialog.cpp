@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 namespace {
@@ -46,6 +47,20 @@ Answer MessageDialog::show(const QString& text, const QString& caption, Icon ico
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
     }
+}
+
+bool MessageDialog::ask(const QString& text, const QString& caption, Icon icon, const QString& goOn,
+                        const QString& goBack)
+{
+    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, parentWindow());
+    QPushButton* on = box.addButton(goOn, QMessageBox::AcceptRole);
+    QPushButton* back = box.addButton(goBack, QMessageBox::RejectRole);
+    box.setDefaultButton(back); // Enter does not go on by accident
+    box.setEscapeButton(back);
+    box.setAccessibleName(caption);
+    box.setAccessibleDescription(text);
+    box.exec();
+    return box.clickedButton() == on;
 }
 
 bool MessageDialog::inputBox(const QString& caption, const QString& prompt, QString& value)

@@ -12,6 +12,8 @@ public:
     bool inputBox(const QString& caption, const QString& prompt, QString& value) override;
     QString openFileName(const FileDialogOptions& options) override;
     QString saveFileName(const FileDialogOptions& options) override;
+    bool ask(const QString& text, const QString& caption, Icon icon, const QString& goOn,
+             const QString& goBack) override;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "ui/StudentDialog.h"
 
+#include "records/BirthData.h"
 #include "records/CurrentRecord.h"
 #include "records/FileCommands.h"
 #include "records/StudentList.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -210,6 +212,9 @@ void TFDaneUcznia::OKButtonClick()
                   QStringLiteral("Brak numeru PESEL lub jego długość jest niewłaściwa"), edit(NrPesel)))
         return;
 
+    if (!checkBirthData())
+        return;
+
     edit(Imie)->setText(capitalised(edit(Imie)->text()));
     edit(Nazwisko)->setText(capitalised(edit(Nazwisko)->text()));
     storeFields();
@@ -241,6 +246,62 @@ void TFDaneUcznia::OKButtonClick()
             m_host->currentFileChanged();
     }
     accept();
+}
+
+bool TFDaneUcznia::checkBirthData()
+{
+    const QString day = edit(UrodzonyDnia)->text().simplified();
+    const QString year = combo(UrodzonyRok)->currentText().trimmed();
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    const bool yearGiven = fourDigits.match(year).hasMatch();
+
+    // What cannot be right is refused: a year is four digits, a day exists in its month.
+    auto refuse = [](const QString& message, QWidget* focus) {
+        platform::messages().warning(message, QStringLiteral("Błędne dane"));
+        focus->setFocus();
+        return false;
+    };
+    if (!year.isEmpty() && !yearGiven)
+        return refuse(u"Rok urodzenia „%1” musi mieć cztery cyfry, np. 2001."_qs.arg(year), combo(UrodzonyRok));
+    if (birth::isImpossibleDate(day, 0))
+        return refuse(u"Nie ma takiego dnia: „%1”."_qs.arg(day), edit(UrodzonyDnia));
+    if (yearGiven && birth::isImpossibleDate(day, year.toInt()))
+        return refuse(u"Nie ma takiego dnia: „%1” w roku %2."_qs.arg(day, year), edit(UrodzonyDnia));
+
+    // What may be right all the same (a foreign number, an error in a document) is said,
+    // and the user decides.
+    const QString number = edit(NrPesel)->text();
+    QStringList wrong;
+    birth::Pesel pesel;
+    if (!birth::parsePesel(number, pesel)) {
+        static const QRegularExpression digits(QStringLiteral("^\\d{11}$"));
+        wrong << (digits.match(number).hasMatch()
+                      ? u"numer PESEL %1 jest błędny: nie zgadza się cyfra kontrolna lub zapisana w nim data"_qs.arg(number)
+                      : u"„%1” nie jest numerem PESEL: ma znaki inne niż cyfry"_qs.arg(number));
+    } else {
+        birth::Date date;
+        const bool dateRead = birth::parseDate(day, date);
+        const QString sex = combo(Plec)->currentText();
+        const birth::PeselAgreement agrees =
+            birth::compareWithPesel(pesel, dateRead ? date.day : 0, dateRead ? date.month : 0, year,
+                                    sex.isEmpty() ? std::nullopt : std::optional<bool>(sex == kMale));
+        const QString fromPesel = u", w numerze PESEL: "_qs;
+        if (!agrees.dayMonth)
+            wrong << u"data urodzenia: "_qs + day + fromPesel + birth::dayMonth(pesel.date.day, pesel.date.month);
+        if (!agrees.year)
+            wrong << u"rok urodzenia: "_qs + year + fromPesel + QString::number(pesel.date.year);
+        if (!agrees.sex)
+            wrong << u"płeć: "_qs + sex + fromPesel + (pesel.male ? kMale : u"kobieta"_qs);
+    }
+    if (wrong.isEmpty())
+        return true;
+    const QString text = u"Sprawdź dane ucznia:\n– "_qs + wrong.join(u"\n– "_qs)
+                         + u"\n\nZapisać dane mimo to?"_qs;
+    if (platform::messages().ask(text, u"Sprawdzenie danych"_qs, platform::Icon::Warning, u"Zapisz mimo to"_qs,
+                                 u"Popraw"_qs))
+        return true;
+    edit(NrPesel)->setFocus();
+    return false;
 }
 
 void TFDaneUcznia::AnulujButtonClick() { reject(); }

@@ -48,6 +48,10 @@ private:
     void loadList(const char* comboName, const QString& file, const char* function);
     void guardEncoding(QLineEdit* line);
     bool check(bool ok, const QString& message, QWidget* focus);
+    // A day that its month lacks and a year that is not four digits are refused; a PESEL
+    // that is wrong or disagrees with the birth date or the sex is named, and the user
+    // saves all the same or goes back to correct it. False: the dialog stays open.
+    bool checkBirthData();
 
     CurrentRecord& m_record;
     StudentList& m_list;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,8 @@ struct Program {
     void chooseSex(int index) { dialog.combo(studentfield::Plec)->setCurrentIndex(index); }
     void clickOk() { QTest::mouseClick(dialog.findChild<QPushButton*>("OKButton"), Qt::LeftButton); }
 
-    void fill(const QString& surname, const QString& given, const QString& pesel = u"99051212345"_qs)
+    // A man born on 12 May 1999: the PESEL agrees with the sex chosen here.
+    void fill(const QString& surname, const QString& given, const QString& pesel = u"99051212359"_qs)
     {
         type(studentfield::Nazwisko, surname);
         type(studentfield::Imie, given);
@@ -184,7 +186,7 @@ TEST(StudentDialog, ChecksInOrderWithTheirMessagesAndFocus)
         {u"Nowak", u"", -1, u"", u"Imię ucznia jest wymagane", "Imie_DATA_EDIT"},
         {u"Nowak", u"Jan", -1, u"", u"Płeć ucznia jest wymagana", "Plec_DATA_COMBOBOX"},
         {u"Nowak", u"Jan", 1, u"9905121234", u"Brak numeru PESEL lub jego długość jest niewłaściwa", "NrPesel_DATA_EDIT"},
-        {u"Nowak", u"Jan", 0, u"abcdefghijk", nullptr, nullptr}, // any eleven characters
+        {u"Nowak", u"Jan", 0, u"abcdefghijk", nullptr, nullptr}, // any eleven characters, after the warning
     };
     for (const auto& c : cases) {
         messages().clear();
@@ -193,6 +195,8 @@ TEST(StudentDialog, ChecksInOrderWithTheirMessagesAndFocus)
             p.type(studentfield::Imie, QString::fromUtf16(c.given));
             p.chooseSex(c.sex);
             p.type(studentfield::NrPesel, QString::fromUtf16(c.pesel));
+            if (!c.message)
+                messages().setNextAnswer(Answer::Yes); // "Zapisz mimo to"
             p.clickOk();
             if (!c.message) {
                 EXPECT_FALSE(p.dialog.isVisible());
@@ -207,6 +211,72 @@ TEST(StudentDialog, ChecksInOrderWithTheirMessagesAndFocus)
         });
     }
     EXPECT_EQ(p.list.keys(), QList<QByteArray>{"Nowak Jan"});
+}
+
+TEST(StudentDialog, BirthDataIsCheckedAgainstTheCalendarAndThePesel)
+{
+    Program p;
+    // Refused: a day its month lacks, a year that is not four digits.
+    const struct {
+        const char16_t* day;
+        const char16_t* year;
+        const char16_t* message; // nullptr: accepted
+        const char* focus;
+    } refusals[] = {
+        {u"32 lutego", u"", u"Nie ma takiego dnia: „32 lutego”.", "UrodzonyDnia_DATA_EDIT"},
+        {u"31.04.1999", u"", u"Nie ma takiego dnia: „31.04.1999”.", "UrodzonyDnia_DATA_EDIT"},
+        {u"29 lutego", u"1999", u"Nie ma takiego dnia: „29 lutego” w roku 1999.", "UrodzonyDnia_DATA_EDIT"},
+        {u"12 maja", u"99", u"Rok urodzenia „99” musi mieć cztery cyfry, np. 2001.", "UrodzonyRok_DATA_COMBOBOX"},
+        {u"wiosną", u"1999", nullptr, nullptr}, // not a date: free text, as before
+    };
+    for (const auto& c : refusals) {
+        messages().clear();
+        p.add([&] {
+            p.fill(u"Nowak"_qs, u"Jan"_qs);
+            p.type(studentfield::UrodzonyDnia, QString::fromUtf16(c.day));
+            p.type(studentfield::UrodzonyRok, QString::fromUtf16(c.year));
+            p.clickOk();
+            EXPECT_EQ(p.dialog.isVisible(), c.message != nullptr) << QString::fromUtf16(c.day).toStdString();
+            if (!c.message)
+                return;
+            ASSERT_EQ(messages().shown().size(), 1);
+            EXPECT_EQ(messages().shown()[0].text, QString::fromUtf16(c.message));
+            EXPECT_EQ(messages().shown()[0].caption, u"Błędne dane"_qs);
+            EXPECT_EQ(p.dialog.focusWidget()->objectName(), c.focus);
+        });
+    }
+
+    // Warned, never refused: what disagrees with the PESEL is named; "Popraw" goes back to
+    // the number, "Zapisz mimo to" stores.
+    QFile::remove(strFunSciezkaKopiiRoboczej());
+    messages().clear();
+    p.add([&] {
+        p.fill(u"Nowak"_qs, u"Ewa"_qs); // 99051212359: a man, 12 maja 1999
+        p.chooseSex(0);
+        p.type(studentfield::UrodzonyDnia, u"13 maja"_qs);
+        p.type(studentfield::UrodzonyRok, u"1998"_qs);
+        messages().setNextAnswer(Answer::No);
+        p.clickOk();
+        EXPECT_TRUE(p.dialog.isVisible());
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_EQ(messages().shown()[0].text, u"Sprawdź dane ucznia:\n"
+                                              "– data urodzenia: 13 maja, w numerze PESEL: 12 maja\n"
+                                              "– rok urodzenia: 1998, w numerze PESEL: 1999\n"
+                                              "– płeć: kobieta, w numerze PESEL: mężczyzna\n\n"
+                                              "Zapisać dane mimo to?"_qs);
+        EXPECT_EQ(messages().shown()[0].caption, u"Sprawdzenie danych"_qs);
+        EXPECT_EQ(messages().shown()[0].buttonTexts, (QStringList{u"Zapisz mimo to"_qs, u"Popraw"_qs}));
+        EXPECT_EQ(p.dialog.focusWidget()->objectName(), "NrPesel_DATA_EDIT");
+
+        p.type(studentfield::NrPesel, u"99051212345"_qs); // a wrong check digit
+        messages().setNextAnswer(Answer::Yes);
+        p.clickOk();
+        EXPECT_FALSE(p.dialog.isVisible());
+        ASSERT_EQ(messages().shown().size(), 2);
+        EXPECT_TRUE(messages().shown()[1].text.contains(
+            u"numer PESEL 99051212345 jest błędny: nie zgadza się cyfra kontrolna lub zapisana w nim data"_qs));
+    });
+    EXPECT_EQ(p.list.keys(), QList<QByteArray>{"Nowak Ewa"});
 }
 
 TEST(StudentDialog, AnExistingKeyIsReplacedOnlyOnYes)
@@ -246,7 +316,7 @@ TEST(StudentDialog, EditingMovesTheRecordUnderTheNewKeyWithItsDocuments)
     b.student.setText(studentfield::Nazwisko, "Nowak");
     b.student.setText(studentfield::Imie, "Jan");
     b.student.setText(studentfield::Plec, cp(u"mężczyzna"_qs));
-    b.student.setText(studentfield::NrPesel, "99051212345");
+    b.student.setText(studentfield::NrPesel, "99051212359");
     b.document(DocumentTable::ArkuszStr6).setLines("ZMIENNA_Ocena1_DATA_MEMO", {"dobry"});
     writeFile(strFunSciezkaKopiiRoboczej(), b.recordBytes("Nowak Jan") + a.recordBytes("Adamski Piotr"));
     ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia("Nowak Jan", p.record)); // the click on the tree
