@@ -291,8 +291,10 @@ void TFDrukuj::ZapiszButtonClick()
     const int exists = iFunSprawdzCzyIstnieje("<" + name + ">");
     if (exists < 0)
         return;
-    if (exists == 0)
-        bFunZapiszUstawieniaMarginesow(name, values());
+    // The new preset becomes the chosen one, as if picked from the list; an existing name
+    // writes nothing and the list comes back with the preset chosen before.
+    if (exists == 0 && bFunZapiszUstawieniaMarginesow(name, values()))
+        bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, name);
     bFunWczytajListeUstawienMarginesow();
 }
 

@@ -121,10 +121,12 @@ TEST_F(PrintDialog, SaveAsNewSaveEditsDeleteAndRestore)
     messages().setNextInput("C");
     click("ZapiszButton");
     EXPECT_EQ(presets(), kTwoPresets + "<C>1,2,4,5,5,6,7,8\r\n");
-    // The list shows C but keeps the preset chosen before, with its stored values.
+    // The new preset is the chosen one, with the values it was saved from, and is stored as chosen.
     EXPECT_EQ(dialog->presets()->count(), 3);
-    EXPECT_EQ(dialog->presets()->currentText(), "A");
-    EXPECT_EQ(values()[2], "3");
+    EXPECT_EQ(dialog->presets()->currentText(), "C");
+    EXPECT_EQ(values()[2], "4");
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy), "C");
+    open(presets(), "A"); // the rest goes on from A
 
     // An existing name writes nothing; a name the file cannot hold is refused.
     for (const char* name : {"B", "x>y", "", "a,b"}) {
