@@ -5,9 +5,11 @@
 
 #include "platform/DesktopOpener.h"
 #include "platform/FileAssociation.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -44,8 +46,21 @@ void vFunUstawSkojarzeniePlikow()
 
 void vFunOtworzPomoc(const QString& page)
 {
-    platform::desktopOpener().open(QUrl::fromLocalFile(strFunSciezkaProgramu() + "/" + page));
+    const QString path = strFunSciezkaProgramu() + "/" + page;
+    // Help that does nothing leaves the user guessing: say so, and where the manual lies.
+    QString problem;
+    if (!QFileInfo(path).isFile())
+        problem = QStringLiteral("Nie znaleziono pliku instrukcji obsługi:\n") + path;
+    else if (!platform::desktopOpener().open(QUrl::fromLocalFile(path)))
+        problem = QStringLiteral("Nie można otworzyć instrukcji obsługi: brak programu do przeglądania stron.\n"
+                                 "Instrukcja jest w pliku:\n")
+                  + path + QStringLiteral("\nMożna go otworzyć w dowolnej przeglądarce internetowej.");
+    if (problem.isEmpty())
+        return;
+    vFunZapiszLog(problem);
+    platform::messages().warning(problem, QStringLiteral("Pomoc"));
 }
+
 
 void vFunOtworzStroneKontaktu()
 {

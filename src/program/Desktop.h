@@ -23,7 +23,8 @@ QString strFunWczytajUstawienieLubDomyslne(const QString& tag);
 void vFunUstawSkojarzeniePlikow();
 
 // Opens a page of the manual (kPomocInstrukcja, kPomocDrukowanie) from the installation
-// folder in the browser. The result is not checked: a missing page is the browser's to show.
+// folder in the browser. A missing page, or a desktop that cannot open it, is said (and
+// logged) with the page's path.
 void vFunOtworzPomoc(const QString& page = kPomocInstrukcja);
 
 // Opens the maker's contact page (the setting "<STRONA KONTAKTU>") in the browser.

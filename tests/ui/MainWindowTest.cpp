@@ -6,12 +6,15 @@
 #include "records/CertificateFile.h"
 #include "ui/LogWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/PrintDialog.h"
 #include "program/SingleInstance.h"
 #include "program/WorkingCopyInfo.h"
 #include "program/Translations.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
@@ -480,6 +483,59 @@ TEST(MainWindow, OneWheelNotchScrollsBothPreviewPages)
     w.pageControl()->setCurrentIndex(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.scrollBox(2)->verticalScrollBar()->value(), 120);
+}
+
+TEST(MainWindow, HelpThatCannotBeOpenedSaysWhereTheManualIs)
+{
+    provisionDataFolder();
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    messages().clear();
+    QAction* manual = w.findChild<QAction*>("Instrukcjaobsugi1");
+    ASSERT_TRUE(manual);
+    const QString page = installDir() + "/pomoc/index.html";
+
+    // No program to show web pages.
+    opener().setResult(false);
+    manual->trigger();
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown()[0].caption, "Pomoc");
+    EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Warning);
+    EXPECT_TRUE(messages().shown()[0].text.contains("\n" + page + "\n")) << qPrintable(messages().shown()[0].text);
+    EXPECT_TRUE(platform::fromCp1250(readFile(mainDataDir() + "/logi.txt")).contains(page));
+
+    // No manual where it belongs.
+    opener().setResult(true);
+    messages().clear();
+    ASSERT_TRUE(QFile::remove(page));
+    w.findChild<QToolButton*>("PomocToolButton")->click();
+    EXPECT_EQ(messages().texts(), QStringList{u"Nie znaleziono pliku instrukcji obsługi:\n"_qs + page});
+}
+
+TEST(Manual, DescribesEveryMenuEntryAndEveryButtonOfThePrintDialog)
+{
+    provisionDataFolder();
+    auto manual = [](const QString& file) {
+        const QString html = QString::fromUtf8(readFile(installDir() + "/pomoc/" + file));
+        return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+    };
+    const QString text = manual("index.html") + ' ' + manual("drukowanie.html");
+
+    MainWindow w;
+    QStringList entries;
+    QList<QMenu*> menus{w.treePopupMenu()};
+    for (QAction* a : w.menuBar()->actions())
+        menus << a->menu();
+    for (QMenu* menu : menus)
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                entries << a->text();
+    TFDrukuj print;
+    for (QPushButton* b : print.findChildren<QPushButton*>())
+        entries << b->text();
+    EXPECT_GT(entries.size(), 30);
+    for (const QString& entry : entries)
+        EXPECT_TRUE(text.contains(entry)) << "not in the manual: " << entry.toStdString();
 }
 
 TEST(LogWindow, ShowsTheWholeLogAfreshEachTime)
