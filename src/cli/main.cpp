@@ -87,6 +87,16 @@ int unreadable(const QString& path, int error)
     return kUnreadable;
 }
 
+// A file that is not a certificate file (a PDF, a workbook) is refused like one that cannot
+// be read, before anything is read from it as records.
+bool foreign(const QString& path)
+{
+    if (CertificateFile(path).kind() != CertificateFile::Kind::Other)
+        return false;
+    err(QStringLiteral("Plik %1 nie jest plikiem świadectw.").arg(path));
+    return true;
+}
+
 int usage(const QString& why)
 {
     err(why);
@@ -98,6 +108,8 @@ int list(const QString& path)
 {
     if (platform::dirExists(path))
         return unreadable(path, EISDIR);
+    if (foreign(path))
+        return kUnreadable;
     // The same headers and the same order as the program's tree.
     QList<QByteArray> keys;
     int error = 0;
@@ -111,6 +123,8 @@ int list(const QString& path)
 
 int check(const QString& path)
 {
+    if (!platform::dirExists(path) && foreign(path))
+        return kUnreadable;
     const CheckReport report = checkCertificateFile(path);
     if (!report.readable)
         return unreadable(path, report.error);
@@ -168,6 +182,8 @@ int pdf(const PdfRequest& request)
         return usage(QStringLiteral("Nieznany dokument: %1").arg(document));
     if (platform::dirExists(file))
         return unreadable(file, EISDIR);
+    if (foreign(file))
+        return kUnreadable;
     QList<ClassStudent> chosen;
     int error = 0;
     if (!readClassInTreeOrder(file, chosen, &error))

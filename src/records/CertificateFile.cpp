@@ -52,6 +52,32 @@ CertificateFile CertificateFile::workingCopy()
 
 bool CertificateFile::exists() const { return platform::fileExists(m_path); }
 
+CertificateFile::Kind CertificateFile::kind(int* error) const
+{
+    constexpr qsizetype kHead = 4096;
+    QByteArray head;
+    int readError = 0;
+    const bool read = platform::readBlocks(m_path, kHead, [&](QByteArrayView block) {
+        head += block;
+        return head.size() < kHead;
+    }, readError);
+    if (!read) {
+        if (error)
+            *error = readError;
+        return Kind::Unreadable;
+    }
+    if (head.contains('\0'))
+        return Kind::Other;
+    // The tree takes any line that holds the header text as a header; so does this.
+    const QByteArrayView header = listedHeaderText();
+    for (const QByteArray& line : head.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        return line.contains(header) ? Kind::Certificate : Kind::Other;
+    }
+    return Kind::Certificate;
+}
+
 void CertificateFile::markChange() const
 {
     if (m_marksChanges)

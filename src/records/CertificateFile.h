@@ -29,6 +29,12 @@ public:
     const QString& path() const { return m_path; }
     bool exists() const;
 
+    // Whether the file is a certificate file, told from its start: an empty file (blank lines
+    // only) is one, and so is a file whose first line that is not blank holds a record header;
+    // a NUL in the first kilobytes marks a binary file (a PDF, a picture, a workbook).
+    enum class Kind { Certificate, Other, Unreadable };
+    Kind kind(int* error = nullptr) const;
+
     // The keys of the header lines in file order, as the tree lists them. False, with the
     // errno in error when given, when the file cannot be read.
     bool keys(QList<QByteArray>& keys, int* error = nullptr) const;

@@ -1,5 +1,6 @@
 #include "records/FileCommands.h"
 
+#include "records/CertificateFile.h"
 #include "records/CurrentRecord.h"
 #include "records/StudentList.h"
 #include "platform/FileOps.h"
@@ -105,7 +106,7 @@ void FileCommands::openFile()
     if (m_state.UnsavedChanges && askToSaveChanges() == KeepWorking)
         return;
     const QString path = platform::messages().openFileName(fileDialog());
-    if (path.isEmpty())
+    if (path.isEmpty() || isForeignFile(path))
         return;
     if (bFunOtworzPlikSwiadectw(path)) {
         setCurrentFile(path);
@@ -145,9 +146,19 @@ bool FileCommands::bFunOtworzPlikSwiadectw(const QString& path)
     return true;
 }
 
+bool FileCommands::isForeignFile(const QString& path)
+{
+    // Told apart before anything is touched: neither that file nor the working copy changes.
+    if (CertificateFile(path).kind() != CertificateFile::Kind::Other)
+        return false; // one that cannot be read is reported by the open itself
+    logAndWarn(u"Plik\n"_qs + path + u"\nnie jest plikiem świadectw programu.\nDane świadectw nie zostały wczytane."_qs,
+               QStringLiteral("Otwórz plik"));
+    return true;
+}
+
 void FileCommands::openFromCommandLine(const QString& path)
 {
-    const bool opened = platform::fileExists(path) && bFunOtworzPlikSwiadectw(path);
+    const bool opened = platform::fileExists(path) && !isForeignFile(path) && bFunOtworzPlikSwiadectw(path);
     setCurrentFile(opened ? path : QString());
 }
 
@@ -193,9 +204,13 @@ bool FileCommands::vFunZapiszNowyPlikSwiadectw()
         path += QStringLiteral(".tlmr");
 
     const bool exists = platform::fileExists(path);
-    if (exists
-        && !platform::messages().question(QStringLiteral("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"),
-                                          QStringLiteral("Zapisz")))
+    // A file that is not a certificate file (a PDF, a letter) is named and asked about on its own.
+    const QString question = exists && CertificateFile(path).kind() == CertificateFile::Kind::Other
+                                 ? u"Wybrany plik:\n"_qs + path
+                                       + u"\nnie jest plikiem świadectw. Zapisanie zastąpi całą jego zawartość.\n"
+                                         u"Czy na pewno chcesz zastąpić ten plik ?"_qs
+                                 : QStringLiteral("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?");
+    if (exists && !platform::messages().question(question, QStringLiteral("Zapisz")))
         return false;
     if (exists && !bFunUsunAtrybutyPliku(path))
         logAndWarn("Funkcja: vFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby sprawdzenia atrybutów pliku\n" + path

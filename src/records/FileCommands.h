@@ -62,6 +62,8 @@ private:
     void setCurrentFile(const QString& path);
     // "Nowy plik" saves as "Zapisz" does but leaves the unsaved mark as it is.
     bool saveWithoutClearingTheMark();
+    // A file that is not a certificate file is refused with a message naming it; true then.
+    bool isForeignFile(const QString& path);
 
     FileState& m_state;
     StudentList& m_list;

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -53,4 +54,24 @@ TEST(Cli, ListsCheckAndExitStatuses)
             EXPECT_TRUE(r.err.startsWith(u"Nie można odczytać pliku"_qs)) << qPrintable(r.err);
         }
     }
+}
+
+TEST(Cli, AFileThatIsNoCertificateFileIsRefusedWithExitTwo)
+{
+    static const char kPdf[] = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n\0\0\0";
+    const QByteArray pdfBytes(kPdf, sizeof kPdf - 1);
+    const QString pdf = root() + "/swiadectwo.pdf";
+    writeFile(pdf, pdfBytes);
+    const QStringList commands[] = {
+        {"list", pdf},
+        {"check", pdf},
+        {"pdf", pdf, "--document", u"MEN-I/33/2 ukończenie szkoły"_qs, "-o", root() + "/out.pdf"},
+    };
+    for (const QStringList& args : commands) {
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.code, 2) << qPrintable(args.first());
+        EXPECT_TRUE(r.err.contains(u"Plik "_qs + pdf + u" nie jest plikiem świadectw."_qs)) << qPrintable(r.err);
+    }
+    EXPECT_EQ(readFile(pdf), pdfBytes);
+    EXPECT_FALSE(QFile::exists(root() + "/out.pdf"));
 }

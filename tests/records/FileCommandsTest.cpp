@@ -195,7 +195,8 @@ TEST(FileCommands, SaveOnANewFileAsksForAName)
 
 TEST(FileCommands, SaveAsOverAnExistingFileAsks)
 {
-    writeFile(userFile("istniejacy.tlmr"), "theirs");
+    const QByteArray theirs = "<DANE SWIADECTW DLA: Inny Uczen>\n";
+    writeFile(userFile("istniejacy.tlmr"), theirs);
     writeFile(workingCopy(), kFile);
     Window w;
     messages().setNextFileName(userFile("istniejacy.tlmr"));
@@ -204,7 +205,7 @@ TEST(FileCommands, SaveAsOverAnExistingFileAsks)
     EXPECT_EQ(messages().shown()[0].text, "Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?");
     EXPECT_EQ(messages().shown()[0].caption, "Zapisz");
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Question);
-    EXPECT_EQ(readFile(userFile("istniejacy.tlmr")), "theirs");
+    EXPECT_EQ(readFile(userFile("istniejacy.tlmr")), theirs);
     EXPECT_EQ(w.state.CurrentFile, "");
 
     ::chmod(userFile("istniejacy.tlmr").toLocal8Bit().constData(), 0444);

@@ -538,6 +538,53 @@ TEST(Manual, DescribesEveryMenuEntryAndEveryButtonOfThePrintDialog)
         EXPECT_TRUE(text.contains(entry)) << "not in the manual: " << entry.toStdString();
 }
 
+TEST(MainWindow, AFileThatIsNoCertificateFileIsRefusedAndLeftAsItWas)
+{
+    provisionDataFolder();
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    writeWorkingCopy({{u"Zych"_qs, u"Ewa"_qs}});
+    w.students().bFunWczytajListeUczniow();
+    const QByteArray copy = readFile(mainDataDir() + "/data_temp.tmp");
+    static const char kPdf[] = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n\0\0\0";
+    const QByteArray pdfBytes(kPdf, sizeof kPdf - 1);
+    const QString pdf = root() + "/swiadectwo.pdf";
+    writeFile(pdf, pdfBytes);
+    const QString letter = root() + "/lista.tlmr";
+    writeFile(letter, "Lista uczniow klasy 3a\r\n<DANE SWIADECTW DLA: Nowak Jan>\r\n");
+
+    for (const QString& foreign : {pdf, letter}) {
+        messages().clear();
+        messages().setNextFileName(foreign);
+        runCommand(&w, "Otwrzplik1");
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_EQ(messages().shown()[0].text,
+                  u"Plik\n"_qs + foreign + u"\nnie jest plikiem świadectw programu.\nDane świadectw nie zostały wczytane."_qs);
+        EXPECT_EQ(messages().shown()[0].caption, u"Otwórz plik"_qs);
+        EXPECT_EQ(readFile(mainDataDir() + "/data_temp.tmp"), copy);
+        EXPECT_EQ(w.tree()->topLevelItemCount(), 1);
+    }
+    EXPECT_EQ(readFile(pdf), pdfBytes);
+
+    // "Zapisz jako" over it asks in its own words; "Nie" leaves it.
+    messages().clear();
+    messages().setNextFileName(pdf);
+    runCommand(&w, "Zapiszjako1");
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown()[0].text, u"Wybrany plik:\n"_qs + pdf
+                                              + u"\nnie jest plikiem świadectw. Zapisanie zastąpi całą jego zawartość.\n"
+                                                "Czy na pewno chcesz zastąpić ten plik ?"_qs);
+    EXPECT_EQ(readFile(pdf), pdfBytes);
+
+    // An empty file is an empty certificate file.
+    writeFile(root() + "/pusty.tlmr", "");
+    messages().clear();
+    messages().setNextFileName(root() + "/pusty.tlmr");
+    runCommand(&w, "Otwrzplik1");
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_EQ(w.tree()->topLevelItemCount(), 0);
+}
+
 TEST(LogWindow, ShowsTheWholeLogAfreshEachTime)
 {
     provisionDataFolder();
