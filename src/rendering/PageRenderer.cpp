@@ -56,7 +56,9 @@ constexpr Rule kCertificateChain[] = {
     {"_STR1_RAMKA", ObjectKind::Frame, 1},         {"_STR2_RAMKA", ObjectKind::Frame, 2},
     {"_STR1_LINIA_Z_KROPEK", ObjectKind::Dots, 1}, {"_STR2_LINIA_Z_KROPEK", ObjectKind::Dots, 2},
 };
-constexpr const char* kCertificateOptional[] = {"ZMIENNA_UrodzonyWE", "ZMIENNA_SzkolaWE"};
+// Fields that complete a word printed on the blank ("ukończył" + "a", "w" + "e") or stand
+// for an optional word: empty, they are simply not there, never crossed out.
+constexpr const char* kCertificateWordParts[] = {"ZMIENNA_UrodzonyWE", "ZMIENNA_SzkolaWE", "ZMIENNA_UkonczylA_"};
 
 // Grade-sheet pages: one page, one graphic test on the name, no page markers.
 constexpr Rule kGradeGraphics[] = {{"GRAFIKA: RAMKA", ObjectKind::Frame, 1}};
@@ -70,23 +72,24 @@ constexpr Rule kGradeTitleChain[] = {
     {"_DATA_LABEL", ObjectKind::Caption, 1}, {"_DATA_EDIT", ObjectKind::Field, 1},
     {"_DATA_COMBOBOX", ObjectKind::Choice, 1}, {"_LINIA_Z_KROPEK", ObjectKind::Dots, 1},
 };
-constexpr const char* kGradeOptional[] = {"ZMIENNA_UrWE", "ZMIENNA_SzkolaWE"};
+constexpr const char* kGradeWordParts[] = {"ZMIENNA_UrWE", "ZMIENNA_SzkolaWE", "ZMIENNA_UrodzonyA_", "ZMIENNA_PrzyjetyA_",
+                                           "ZMIENNA_WpisanyA_"};
 
 struct Family {
     std::span<const Rule> graphics;
     bool graphicsOnWholeLine;
     std::span<const Rule> chain;
-    std::span<const char* const> optionalWords;
+    std::span<const char* const> wordParts;
     bool secondPage; // the tab page "Strona 2" is shown
     const char* background1;
     const char* background2;
 };
 
-constexpr Family kCertificate{kCertificateGraphics, true, kCertificateChain, kCertificateOptional, true,
+constexpr Family kCertificate{kCertificateGraphics, true, kCertificateChain, kCertificateWordParts, true,
                               "grafika/sw_str1_prw.bmp", "grafika/sw_str2_prw.bmp"};
-constexpr Family kGradePage{kGradeGraphics, false, kGradeChain, kGradeOptional, false,
+constexpr Family kGradePage{kGradeGraphics, false, kGradeChain, kGradeWordParts, false,
                             "grafika/arkusz_pionowa_prw.bmp", nullptr};
-constexpr Family kGradeTitlePage{kGradeGraphics, false, kGradeTitleChain, kGradeOptional, false,
+constexpr Family kGradeTitlePage{kGradeGraphics, false, kGradeTitleChain, kGradeWordParts, false,
                                  "grafika/arkusz_pionowa_prw.bmp", nullptr};
 
 struct Form {
@@ -259,11 +262,10 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, c
             continue;
         const QString text = document.controlText(control);
         if (rule->what == ObjectKind::Field && text.isEmpty()) {
-            bool optional = false;
-            for (const char* word : family.optionalWords)
-                optional = optional || record.Nazwa.contains(word);
-            // An optional word left out is simply not there: no cross-out either.
-            if (optional && rule->page == 1)
+            bool wordPart = false;
+            for (const char* word : family.wordParts)
+                wordPart = wordPart || record.Nazwa.contains(word);
+            if (wordPart && rule->page == 1)
                 continue;
         }
         draw.vFunRysujTekst(text, surface);

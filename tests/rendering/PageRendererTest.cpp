@@ -116,15 +116,19 @@ TEST_F(Renderer, GradeSheetsDrawEverythingOnPageOneAndHideTheSecondTab)
     EXPECT_EQ(preview.secondPageVisible, QList<bool>{false});
 }
 
-TEST_F(Renderer, OptionalWordsLeftEmptyAreNeitherDrawnNorCrossedOut)
+// FAULT: a boy's certificate read "ukończył–": the empty ending after a word printed on the
+// blank was crossed out like a field of its own.
+TEST_F(Renderer, OptionalWordsAndWordEndingsLeftEmptyAreNeitherDrawnNorCrossedOut)
 {
     options.WykreskujPuste = true;
     layout(kCertificateFile, "<ZMIENNA_SzkolaWE_STR1_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
                              "<ZMIENNA_UrodzonyWE_STR1_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
+                             "<ZMIENNA_UkonczylA_STR1_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
                              "<ZMIENNA_Inne_STR1_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
                              "<ZMIENNA_SzkolaWE_STR2_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n");
     document.set("ZMIENNA_SzkolaWE_STR1_DATA_EDIT", "")
         .set("ZMIENNA_UrodzonyWE_STR1_DATA_EDIT", "")
+        .set("ZMIENNA_UkonczylA_STR1_DATA_EDIT", "")
         .set("ZMIENNA_Inne_STR1_DATA_EDIT", "")
         .set("ZMIENNA_SzkolaWE_STR2_DATA_EDIT", "");
     render("TFKoniec");
@@ -137,8 +141,13 @@ TEST_F(Renderer, OptionalWordsLeftEmptyAreNeitherDrawnNorCrossedOut)
 
     layout("kalibracja_telmora_arkusz_str1.set", "<ZMIENNA_UrWE_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
                                                  "<ZMIENNA_SzkolaWE_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
-                                                 "<ZMIENNA_UrodzonyWE_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n");
+                                                 "<ZMIENNA_UrodzonyWE_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
+                                                 "<ZMIENNA_UrodzonyA_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
+                                                 "<ZMIENNA_PrzyjetyA_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n"
+                                                 "<ZMIENNA_WpisanyA_DATA_EDIT>10,0,300,100,Arial,12,0,0,0,0,0\n");
     document.set("ZMIENNA_UrWE_DATA_EDIT", "").set("ZMIENNA_SzkolaWE_DATA_EDIT", "");
+    document.set("ZMIENNA_UrodzonyA_DATA_EDIT", "").set("ZMIENNA_PrzyjetyA_DATA_EDIT", "");
+    document.set("ZMIENNA_WpisanyA_DATA_EDIT", "");
     document.set("ZMIENNA_UrodzonyWE_DATA_EDIT", "");
     render("TFArkuszStr1");
     EXPECT_EQ(strokes(1).size(), 1); // only the certificate's word is not optional here
