@@ -55,6 +55,20 @@ bool dirExists(const QString& path)
     return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isRegularFile(const QString& path, int& error)
+{
+    struct stat st;
+    if (::stat(native(path).constData(), &st) != 0) {
+        error = errno;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = EISDIR;
+        return false;
+    }
+    return true;
+}
+
 bool makeDir(const QString& path)
 {
     if (::mkdir(native(path).constData(), 0777) != 0)

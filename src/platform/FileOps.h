@@ -15,6 +15,9 @@ void setLastError(int code);
 
 bool fileExists(const QString& path);   // a file or a folder
 bool dirExists(const QString& path);
+// True for an existing regular file; otherwise error holds errno (EISDIR for a folder or
+// anything else that is not a plain file).
+bool isRegularFile(const QString& path, int& error);
 bool makeDir(const QString& path);      // one level; the parent must exist
 // The names of the folders in dir (without "." and ".."); none when it cannot be read.
 QStringList subfolders(const QString& dir);

@@ -1,5 +1,6 @@
 #include "rendering/Pictures.h"
 
+#include "platform/FileOps.h"
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
 
@@ -10,9 +11,7 @@
 
 #include <emf2svg.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace {
 
@@ -20,21 +19,6 @@ namespace {
 constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
 
 const QString kCaption = QStringLiteral("Bład");
-
-// True for an existing regular file; otherwise code holds the reason.
-bool fileIsThere(const QString& path, int& code)
-{
-    struct stat st;
-    if (::stat(path.toLocal8Bit().constData(), &st) != 0) {
-        code = errno;
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        code = EISDIR;
-        return false;
-    }
-    return true;
-}
 
 bool readWhole(const QString& path, QByteArray& bytes)
 {
@@ -92,7 +76,7 @@ void reportDamagedPicture(const QString& path)
 QImage loadPicture(const QString& path)
 {
     int code = 0;
-    if (!fileIsThere(path, code)) {
+    if (!platform::isRegularFile(path, code)) {
         reportMissing(path, code);
         return {};
     }
@@ -125,7 +109,7 @@ QByteArray metafileToSvg(const QByteArray& emf)
 QByteArray loadMetafileAsSvg(const QString& path)
 {
     int code = 0;
-    if (!fileIsThere(path, code)) {
+    if (!platform::isRegularFile(path, code)) {
         reportMissing(path, code);
         return {};
     }
