@@ -64,7 +64,7 @@ struct ClassSetup {
     ClassSetup()
     {
         useFolder();
-        bFunUtworzGlownyKatalog(); // as start-up does
+        makeDataFolder(); // as start-up does
         const QString data = dir.path() + "/Zelvor-Telmora";
         QDir().mkpath(data + "/kalibracja");
         QDir().mkpath(data + "/grafika");

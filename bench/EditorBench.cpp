@@ -38,7 +38,7 @@ void BM_ShowCertificateEditor(benchmark::State& state)
 {
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-    bFunUtworzGlownyKatalog();
+    makeDataFolder();
     bFunSprawdzPlikiKatalogi(); // the blanks and layouts the editor shows
 
     CurrentRecord record;

@@ -37,7 +37,7 @@ struct FormattingSetup {
                                  "grafika/sw_str2_prw.bmp"})
             QFile::copy(shipped + '/' + file, data + '/' + file);
         ready = QFile::exists(strFunPlikKalibracji(0));
-        vFunWypelnijPrzykladami(document);
+        fillWithSamples(document);
     }
 };
 

@@ -75,11 +75,11 @@ bool importAll()
     StudentImport im;
     im.setBytes(fixture().csv);
     QSet<QByteArray> keys;
-    if (!bFunWczytajKlucze(keys))
+    if (!readExistingKeys(CertificateFile::workingCopy(), keys))
         return false;
     im.setExistingKeys(keys);
     int added = 0;
-    return bFunImportujUczniow(im, added) && added == kRows;
+    return importStudents(CertificateFile::workingCopy(), im, added) && added == kRows;
 }
 
 // The same students appended one by one, as the student dialog writes them.
@@ -105,7 +105,7 @@ void BM_ImportStudents(benchmark::State& state)
     // A data folder of its own for this benchmark only; the others keep theirs.
     const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", f.dir.path().toLocal8Bit());
-    bFunUtworzGlownyKatalog();
+    makeDataFolder();
     StudentImport prepared;
     prepared.setBytes(f.csv);
     double importTime = 0, appendTime = 0;

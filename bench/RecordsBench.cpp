@@ -54,7 +54,7 @@ struct Fixture {
     Fixture()
     {
         qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-        bFunUtworzGlownyKatalog(); // as start-up does
+        makeDataFolder(); // as start-up does
         path = strFunSciezkaKopiiRoboczej();
         const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         for (int i = 0; i < kStudents; ++i) {

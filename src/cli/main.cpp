@@ -216,7 +216,7 @@ int pdf(const PdfRequest& request)
         err("Uwaga: " + repeated);
     // The data folder made and completed as the program's start-up does: without its
     // formatting files every page would come out blank.
-    if (!bFunUtworzGlownyKatalog() || !bFunSprawdzPlikiKatalogi())
+    if (!makeDataFolder() || !bFunSprawdzPlikiKatalogi())
         return kFailed;
     const std::optional<std::array<int, 8>> mm = exportPreset(preset);
     if (!mm)
@@ -284,7 +284,7 @@ int run(const QStringList& arguments)
         return kClean;
     }
     if (parser.isSet(version)) {
-        out(QStringLiteral("telmora-cli %1.%2.%3").arg(kWersjaGlowna).arg(kWersjaPodrzedna).arg(kWersjaWydanie));
+        out(QStringLiteral("telmora-cli %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRelease));
         return kClean;
     }
     if (command.isEmpty())

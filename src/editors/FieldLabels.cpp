@@ -135,7 +135,7 @@ const Table& tableOf(const DocumentSchema& schema)
 
 } // namespace
 
-QString strFunOpisPola(const DocumentSchema& schema, QByteArrayView fieldName)
+QString fieldDescription(const DocumentSchema& schema, QByteArrayView fieldName)
 {
     if (schema.indexOf(fieldName) < 0 || !fieldName.startsWith("ZMIENNA_"))
         return {};

@@ -1,10 +1,9 @@
 #include "editors/MemoLimit.h"
 
-QStringList vFunOgraniczLinie(const QStringList& lines, int n)
+void vFunOgraniczLinie(QStringList& lines, int n)
 {
-    if (n <= 0 || lines.size() <= n)
-        return lines;
-    return lines.first(n);
+    if (n > 0 && lines.size() > n)
+        lines.resize(n);
 }
 
 QString limitPastedLines(const QString& pasted, int linesAfterRemoval, int limit, QString* cut)

@@ -4,8 +4,8 @@
 
 // The line limits of multi-line fields, as text: what the memo windows keep and take.
 
-// The first n lines of a memo that has more (`vFunOgraniczLinie`); n = 0 means no limit.
-QStringList vFunOgraniczLinie(const QStringList& lines, int n);
+// Keeps the first n lines of a memo that has more (`vFunOgraniczLinie`); n = 0 means no limit.
+void vFunOgraniczLinie(QStringList& lines, int n);
 
 // What of a pasted text a memo at its line limit takes. linesAfterRemoval is the number of
 // lines the memo has once the selection the paste replaces is gone. The text keeps its

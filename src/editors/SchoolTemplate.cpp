@@ -148,7 +148,7 @@ bool isCertificateTemplateField(QByteArrayView name)
     return false;
 }
 
-QString strFunSciezkaSzablonu() { return dataFolder().schoolTemplate(); }
+QString schoolTemplatePath() { return dataFolder().schoolTemplate(); }
 
 bool readSchoolTemplate(Document& schoolTemplate, const QString& path, int* error)
 {
@@ -180,9 +180,9 @@ QByteArray schoolTemplateBytes(const Document& schoolTemplate)
     return out;
 }
 
-bool vFunWczytajSzablonDanychSzkoly(Document& schoolTemplate, bool* saved)
+bool bFunWczytajSzablonDanychSzkoly(Document& schoolTemplate, bool* saved)
 {
-    const QString path = strFunSciezkaSzablonu();
+    const QString path = schoolTemplatePath();
     int error = 0;
     const bool read = readSchoolTemplate(schoolTemplate, path, &error);
     if (saved)
@@ -191,19 +191,19 @@ bool vFunWczytajSzablonDanychSzkoly(Document& schoolTemplate, bool* saved)
     if (read || error == ENOENT)
         return true;
     platform::setLastError(error);
-    reportFailure("Funkcja: vFunWczytajSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do odczytu\n" + path
+    reportFailure("Funkcja: bFunWczytajSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do odczytu\n" + path
                   + "\nKod błędu: " + QString::number(error));
     return false;
 }
 
-bool vFunZapiszSzablonDanychSzkoly(const Document& schoolTemplate)
+bool bFunZapiszSzablonDanychSzkoly(const Document& schoolTemplate)
 {
-    const QString path = strFunSciezkaSzablonu();
+    const QString path = schoolTemplatePath();
     platform::ReplaceFile out(path);
     if (out.open() && out.write(schoolTemplateBytes(schoolTemplate)) && out.commit())
         return true;
     platform::setLastError(out.error());
-    reportFailure("Funkcja: vFunZapiszSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do zapisu\n" + path
+    reportFailure("Funkcja: bFunZapiszSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do zapisu\n" + path
                   + "\nKod błędu: " + QString::number(out.error()));
     return false;
 }

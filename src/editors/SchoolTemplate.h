@@ -14,7 +14,7 @@ const DocumentSchema& schoolTemplateSchema();
 bool isCertificateTemplateField(QByteArrayView name);
 
 // Full path of "dane_szkoly.set" in the main data folder.
-QString strFunSciezkaSzablonu();
+QString schoolTemplatePath();
 
 // Empties the template, then sets the fields the file names. False, with the errno in
 // *error, when the file cannot be opened; the template then stays empty.
@@ -25,10 +25,10 @@ QByteArray schoolTemplateBytes(const Document& schoolTemplate);
 // Empties the template and reads "dane_szkoly.set" into it. A missing file is an empty
 // template (saved, when given, tells it apart); a file that cannot be opened is reported
 // (logged and shown) and gives false.
-bool vFunWczytajSzablonDanychSzkoly(Document& schoolTemplate, bool* saved = nullptr);
+bool bFunWczytajSzablonDanychSzkoly(Document& schoolTemplate, bool* saved = nullptr);
 // Writes the template to "dane_szkoly.set", whole and renamed into place; a failure is
 // reported and gives false, leaving the old file.
-bool vFunZapiszSzablonDanychSzkoly(const Document& schoolTemplate);
+bool bFunZapiszSzablonDanychSzkoly(const Document& schoolTemplate);
 
 // Copies between the template and the documents, overwriting unconditionally (an empty
 // value empties the target).

@@ -39,7 +39,7 @@ int formattingTypeOfEntry(int entry)
 {
     const QByteArray form = DocumentTable::schema(entry).formName;
     for (int type = 0; type < kLiczbaTypowKalibracji; ++type)
-        if (strFunFormularzTypuKalibracji(type).toLatin1() == form)
+        if (layoutTypeForm(type).toLatin1() == form)
             return type;
     return -1;
 }

@@ -42,12 +42,12 @@ bool validType(int t) { return t >= 0 && t < kLiczbaTypowKalibracji; }
 
 } // namespace
 
-QString strFunNazwaTypuKalibracji(int typeIndex)
+QString layoutTypeName(int typeIndex)
 {
     return validType(typeIndex) ? QString::fromUtf16(kTypy[typeIndex]) : QString();
 }
 
-bool bFunWczytajObiektyKalibracji(const QString& path, bool advanced, QList<QByteArray>& names)
+bool readLayoutObjectNames(const QString& path, bool advanced, QList<QByteArray>& names)
 {
     names.clear();
     platform::LineReader in;
@@ -67,29 +67,29 @@ bool bFunWczytajObiektyKalibracji(const QString& path, bool advanced, QList<QByt
     return true;
 }
 
-WynikSzukaniaObiektu iFunWczytajRekordObiektu(const QString& path, const QByteArray& name,
+LayoutRecordSearch findLayoutRecord(const QString& path, const QByteArray& name,
                                               TRekordKalibracji& rekord)
 {
     platform::LineReader in;
     if (!in.open(path)) {
         reportFailure("Funkcja: VariableComboBoxChange()\n\nBłąd otwarcia pliku do odczytu\n" + path
                       + "\nKod błędu: " + QString::number(in.error()));
-        return WynikSzukaniaObiektu::Blad;
+        return LayoutRecordSearch::Failed;
     }
     const QByteArray bracketed = '<' + name + '>';
     QByteArray line;
     while (in.readLine(line)) {
         if (line.contains(bracketed)) {
             vFunParsujRekordKalibracji(line, rekord);
-            return WynikSzukaniaObiektu::Znaleziony;
+            return LayoutRecordSearch::Found;
         }
     }
-    return WynikSzukaniaObiektu::Brak;
+    return LayoutRecordSearch::Missing;
 }
 
-bool bFunPrzywrocPlikKalibracji(int typeIndex)
+bool restoreLayoutFile(int typeIndex)
 {
-    const QString relative = strFunWzglednyPlikKalibracji(typeIndex);
+    const QString relative = layoutFileOfType(typeIndex);
     if (relative.isEmpty())
         return false;
     const QString target = strFunPlikKalibracji(typeIndex);
@@ -103,7 +103,7 @@ bool bFunPrzywrocPlikKalibracji(int typeIndex)
     return true;
 }
 
-QString strFunPytaniePrzywrocenia(int typeIndex)
+QString restoreLayoutQuestion(int typeIndex)
 {
     if (!validType(typeIndex))
         return {};
@@ -111,7 +111,7 @@ QString strFunPytaniePrzywrocenia(int typeIndex)
            + QString::fromLatin1(kTypyPytania[typeIndex]) + "\n\n";
 }
 
-QString strFunPytanieGrupowe(int group)
+QString groupChangeQuestion(int group)
 {
     static const char16_t* const whom[4] = {u"zmiennych strony 1", u"zmiennych strony 2", u"stałych strony 1",
                                             u"stałych strony 2"};
@@ -122,7 +122,7 @@ QString strFunPytanieGrupowe(int group)
            + QString::fromUtf16(whom[group]) + u" na świadectwie ?"_qs;
 }
 
-bool bFunLiczbaCalkowita(const QString& text, qint32& value)
+bool parseWholeNumber(const QString& text, qint32& value)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())

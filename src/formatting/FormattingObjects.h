@@ -10,30 +10,30 @@
 // questions. Failures are reported (event log, then message) with the dialog's texts.
 
 // The type list's entries, index 0 to 11; empty outside.
-QString strFunNazwaTypuKalibracji(int typeIndex);
+QString layoutTypeName(int typeIndex);
 
 // The object names of a formatting file in file order: every line with ">" in advanced
 // mode, only lines that contain "ZMIENNA" in basic mode. The name is the text from the
 // line's second character up to the first ">"; a name found twice is listed twice.
 // False after the reported open failure.
-bool bFunWczytajObiektyKalibracji(const QString& path, bool advanced, QList<QByteArray>& names);
+bool readLayoutObjectNames(const QString& path, bool advanced, QList<QByteArray>& names);
 
-enum class WynikSzukaniaObiektu { Znaleziony, Brak, Blad };
+enum class LayoutRecordSearch { Found, Missing, Failed };
 // Parses the first line that contains "<" + name + ">" into rekord. Brak: no such line,
 // rekord unchanged; Blad: the file could not be opened (reported).
-WynikSzukaniaObiektu iFunWczytajRekordObiektu(const QString& path, const QByteArray& name,
+LayoutRecordSearch findLayoutRecord(const QString& path, const QByteArray& name,
                                               TRekordKalibracji& rekord);
 
 // The shipped file of the type (installation folder) copied over the working one: the
 // copy is written beside the target and renamed into place, so a failure leaves the
 // working file as it was. False after the reported failure.
-bool bFunPrzywrocPlikKalibracji(int typeIndex);
+bool restoreLayoutFile(int typeIndex);
 
 // The restore question of a type, and the group apply question of a group 0..3 (empty
 // for any other group).
-QString strFunPytaniePrzywrocenia(int typeIndex);
-QString strFunPytanieGrupowe(int group);
+QString restoreLayoutQuestion(int typeIndex);
+QString groupChangeQuestion(int group);
 
 // Reads a whole number typed into a box: optional blanks around, an optional sign, digits,
 // within 32 bits. False for anything else.
-bool bFunLiczbaCalkowita(const QString& text, qint32& value);
+bool parseWholeNumber(const QString& text, qint32& value);

@@ -81,7 +81,7 @@ bool hasMarker(const QByteArray& text)
 // elsewhere is appended after the last value, where the parser ignores it as well.
 QByteArray lineKeepingMarkers(const TRekordKalibracji& rekord, const QByteArray& oldLine)
 {
-    QByteArray line = strFunLiniaRekordu(rekord);
+    QByteArray line = recordLine(rekord);
     if (!hasMarker(oldLine))
         return line;
     const QList<QByteArray> oldValues = valuesOf(oldLine);
@@ -118,7 +118,7 @@ QString replaceFailure(const QString& path, const QString& temp, int error)
 
 const char* const kZnacznikiGrup[4] = {"STR1 ZMIENNA:", "STRONA2 ZMIENNA:", "STRONA1 STALY:", "STRONA2 STALY:"};
 
-QString strFunWzglednyPlikKalibracji(int typeIndex)
+QString layoutFileOfType(int typeIndex)
 {
     if (typeIndex < 0 || typeIndex >= kLiczbaTypowKalibracji)
         return {};
@@ -127,18 +127,18 @@ QString strFunWzglednyPlikKalibracji(int typeIndex)
 
 QString strFunPlikKalibracji(int typeIndex)
 {
-    const QString relative = strFunWzglednyPlikKalibracji(typeIndex);
+    const QString relative = layoutFileOfType(typeIndex);
     return relative.isEmpty() ? QString() : dataFolder().file(relative);
 }
 
-QString strFunFormularzTypuKalibracji(int typeIndex)
+QString layoutTypeForm(int typeIndex)
 {
     if (typeIndex < 0 || typeIndex >= kLiczbaTypowKalibracji)
         return {};
     return QString::fromLatin1(kFormularzeTypow[typeIndex]);
 }
 
-qint32 iFunAtol(const char* text, qsizetype length)
+qint32 parseLeadingNumber(const char* text, qsizetype length)
 {
     qsizetype i = 0;
     while (i < length && isSpace(text[i]))
@@ -177,15 +177,15 @@ void vFunParsujRekordKalibracji(const QByteArray& line, TRekordKalibracji& r)
         if (comma < 0)
             continue; // no comma: this field keeps its value, the rest stays as it is
         if (field)
-            *field = iFunAtol(data + pos, comma - pos);
+            *field = parseLeadingNumber(data + pos, comma - pos);
         else
             r.NazwaCzcionki = line.mid(pos, comma - pos);
         pos = comma + 1;
     }
-    r.Przekreslenie = iFunAtol(data + pos, line.size() - pos);
+    r.Przekreslenie = parseLeadingNumber(data + pos, line.size() - pos);
 }
 
-QByteArray strFunLiniaRekordu(const TRekordKalibracji& r)
+QByteArray recordLine(const TRekordKalibracji& r)
 {
     QByteArray line = r.Nazwa;
     auto add = [&line](qint32 v) { line += QByteArray::number(v) + ','; };
@@ -253,7 +253,7 @@ bool bFunZapiszRekordKalibracji(const QString& path, const TRekordKalibracji& re
     return r.ok();
 }
 
-bool bFunZapiszGrupeKalibracji(const QString& path, int group, const CzcionkaGrupy& font)
+bool saveLayoutGroupFont(const QString& path, int group, const GroupFont& font)
 {
     if (group < 0 || group > 3)
         return false;

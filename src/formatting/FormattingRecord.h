@@ -26,24 +26,24 @@ constexpr int kLiczbaTypowKalibracji = 12;
 
 // The formatting file's path relative to the main data folder ("kalibracja/..."), or
 // empty for an index outside 0..11.
-QString strFunWzglednyPlikKalibracji(int typeIndex);
+QString layoutFileOfType(int typeIndex);
 // Full path of the formatting file of a document type; empty for an index outside 0..11.
 QString strFunPlikKalibracji(int typeIndex);
 // The editor form whose renderer draws a document type ("TFKoniec" for 0 and 1,
 // "TFArkuszStr1" for 2, ...); empty for an index outside 0..11.
-QString strFunFormularzTypuKalibracji(int typeIndex);
+QString layoutTypeForm(int typeIndex);
 
 // C atol on the start of the text: leading white space, optional sign, digits up to the
 // first non-digit; 0 without digits. Values beyond 32 bits stop at the nearest limit.
-qint32 iFunAtol(const char* text, qsizetype length);
-inline qint32 iFunAtol(const QByteArray& text) { return iFunAtol(text.constData(), text.size()); }
+qint32 parseLeadingNumber(const char* text, qsizetype length);
+inline qint32 parseLeadingNumber(const QByteArray& text) { return parseLeadingNumber(text.constData(), text.size()); }
 
 // Fills the record from one line. A line without ">" changes nothing; a field whose comma
 // is missing keeps the value the previous line left.
 void vFunParsujRekordKalibracji(const QByteArray& line, TRekordKalibracji& rekord);
 
 // The line the record is written as; Nazwa already holds the brackets.
-QByteArray strFunLiniaRekordu(const TRekordKalibracji& rekord);
+QByteArray recordLine(const TRekordKalibracji& rekord);
 
 // Replaces every non-empty line that contains rekord.Nazwa (the bracketed name) by the
 // record's line and drops blank lines; the file is rewritten through "temp.tmp" in the
@@ -56,7 +56,7 @@ bool bFunZapiszRekordKalibracji(const QString& path, const TRekordKalibracji& re
 extern const char* const kZnacznikiGrup[4];
 
 // The font values a group rewrite puts on every line of the group.
-struct CzcionkaGrupy {
+struct GroupFont {
     QByteArray NazwaCzcionki;
     qint32 RozmiarCzcionki = 0;
     qint32 Wyrownanie = 0;
@@ -69,4 +69,4 @@ struct CzcionkaGrupy {
 // Rewrites the font part (everything after the fourth comma) of every line of the group
 // through "pos.tmp" in the main data folder; other lines are copied unchanged. False
 // after a reported failure (also for a group outside 0..3, without a message).
-bool bFunZapiszGrupeKalibracji(const QString& path, int group, const CzcionkaGrupy& font);
+bool saveLayoutGroupFont(const QString& path, int group, const GroupFont& font);

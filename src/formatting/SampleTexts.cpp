@@ -180,7 +180,7 @@ void fillSubjectPage(Document& d, const SubjectPage& p)
 
 } // namespace
 
-void vFunWypelnijPrzykladami(Document& d)
+void fillWithSamples(Document& d)
 {
     const QByteArray& form = d.schema().formName;
     if (form == "TFKoniec")
@@ -199,12 +199,12 @@ void vFunWypelnijPrzykladami(Document& d)
         d.vFunWyczyscDane();
 }
 
-void vFunWypelnijWszystkiePrzykladami(CurrentRecord& record)
+void fillAllWithSamples(CurrentRecord& record)
 {
     static const char* const order[] = {"TFKoniec",      "TFArkuszStr1", "TFArkuszStr1b", "TFArkuszStr2",
                                         "TFArkuszStr2b", "TFArkuszStr3", "TFArkuszStr3b", "TFArkuszStr4",
                                         "TFArkuszStr5",  "TFArkuszStr6", "TFArkuszStr6b"};
     for (const char* form : order)
         if (Document* d = record.documentOfForm(form))
-            vFunWypelnijPrzykladami(*d);
+            fillWithSamples(*d);
 }

@@ -10,8 +10,8 @@ class Document;
 
 // Fills one document with its samples: the certificate and the title pages get theirs over
 // what they hold, the subject pages are emptied first, the practice pages only emptied.
-void vFunWypelnijPrzykladami(Document& document);
+void fillWithSamples(Document& document);
 
 // The documents of the record in the order the formatting dialog fills them: the
 // certificate, the title pages, pages 2 to 5 with their variants, the practice pages.
-void vFunWypelnijWszystkiePrzykladami(CurrentRecord& record);
+void fillAllWithSamples(CurrentRecord& record);

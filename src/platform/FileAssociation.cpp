@@ -59,13 +59,13 @@ QString desktopExecLine(const QString& executable)
     return "Exec=\"" + quoted + "\" %f";
 }
 
-Skojarzenie registerFileAssociation(const QString& dataHome, const QString& shippedDir, const QString& executable)
+AssociationResult registerFileAssociation(const QString& dataHome, const QString& shippedDir, const QString& executable)
 {
-    const QString name = kNazwaSkojarzenia;
+    const QString name = kAssociationName;
     QByteArray mime, entry, icon;
     if (!readAll(shippedDir + "/" + name + ".xml", mime) || !readAll(shippedDir + "/" + name + ".desktop", entry)
         || !readAll(shippedDir + "/" + name + ".svg", icon))
-        return Skojarzenie::BrakPlikow;
+        return AssociationResult::FilesMissing;
 
     // The shipped entry starts the installed program by name; this one names the program
     // that is running, wherever it is.
@@ -81,11 +81,11 @@ Skojarzenie registerFileAssociation(const QString& dataHome, const QString& ship
     if (!writeWhole(mimeDir + "/packages/" + name + ".xml", mime)
         || !writeWhole(appsDir + "/" + name + ".desktop", entry)
         || !writeWhole(dataHome + "/icons/hicolor/scalable/apps/" + name + ".svg", icon))
-        return Skojarzenie::BrakZapisu;
+        return AssociationResult::NotWritable;
 
     runIfPresent(QStringLiteral("update-mime-database"), {mimeDir});
     runIfPresent(QStringLiteral("update-desktop-database"), {appsDir});
-    return Skojarzenie::Zarejestrowane;
+    return AssociationResult::Registered;
 }
 
 } // namespace platform

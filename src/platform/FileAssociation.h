@@ -6,20 +6,20 @@
 // the current user under the XDG data folder, so no administrator rights are needed.
 namespace platform {
 
-inline const QString kTypMime = QStringLiteral("application/x-zelvor-telmora");
-inline const QString kNazwaSkojarzenia = QStringLiteral("zelvor-telmora");
+inline const QString kMimeType = QStringLiteral("application/x-zelvor-telmora");
+inline const QString kAssociationName = QStringLiteral("zelvor-telmora");
 
-enum class Skojarzenie {
-    Zarejestrowane,  // registered
-    BrakZapisu,      // a folder or file under dataHome cannot be written
-    BrakPlikow,      // the installation lacks the files to register
+enum class AssociationResult {
+    Registered,
+    NotWritable,  // a folder or file under dataHome cannot be written
+    FilesMissing, // the installation lacks the files to register
 };
 
 // Installs the shipped MIME description, desktop entry and icon (from shippedDir, the
 // installation data's "skojarzenie" folder) under dataHome, with the desktop entry's
 // Exec naming this executable, then refreshes the MIME and desktop databases where their
 // tools exist.
-Skojarzenie registerFileAssociation(const QString& dataHome, const QString& shippedDir, const QString& executable);
+AssociationResult registerFileAssociation(const QString& dataHome, const QString& shippedDir, const QString& executable);
 
 // The Exec line of a desktop entry that passes one file to the executable; the path is
 // quoted and escaped as desktop entries require, so blanks and quotes in it stay whole.

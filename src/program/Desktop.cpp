@@ -15,27 +15,27 @@
 namespace {
 QString shippedSetting(const QString& tag)
 {
-    return strFunWczytajDanaZPliku(strFunSciezkaProgramu() + "/ustawienia.set", tag);
+    return readSettingFrom(strFunSciezkaProgramu() + "/ustawienia.set", tag);
 }
 } // namespace
 
-QString strFunWczytajUstawienieLubDomyslne(const QString& tag)
+QString settingOrShippedDefault(const QString& tag)
 {
     const QString value = strFunWczytajDanaZPlikuUstawien(tag).trimmed();
     return value.isEmpty() ? shippedSetting(tag).trimmed() : value;
 }
 
-void vFunUstawSkojarzeniePlikow()
+void setUpFileAssociation()
 {
     if (fileAssociationDoneSetting())
         return;
     const QString executable = QCoreApplication::applicationFilePath();
-    const platform::Skojarzenie wynik =
+    const platform::AssociationResult result =
         platform::registerFileAssociation(platform::localAppDataDir(), strFunSciezkaProgramu() + "/skojarzenie", executable);
     // An installation without the files has nothing to register; the next start tries again.
-    if (wynik == platform::Skojarzenie::BrakPlikow)
+    if (result == platform::AssociationResult::FilesMissing)
         return;
-    if (wynik == platform::Skojarzenie::BrakZapisu) {
+    if (result == platform::AssociationResult::NotWritable) {
         const QString text = QStringLiteral("Program został uruchomiony bez uprawnień administratora.\n"
                                             "Brak możliwości ustawiena skojarzenia plików z programem.");
         reportFailure(text, QString());
@@ -44,7 +44,7 @@ void vFunUstawSkojarzeniePlikow()
     saveFileAssociationDoneSetting();
 }
 
-void vFunOtworzPomoc(const QString& page)
+void openManual(const QString& page)
 {
     const QString path = strFunSciezkaProgramu() + "/" + page;
     // Help that does nothing leaves the user guessing: say so, and where the manual lies.
@@ -62,9 +62,9 @@ void vFunOtworzPomoc(const QString& page)
 }
 
 
-void vFunOtworzStroneKontaktu()
+void openContactPage()
 {
-    const QUrl url(strFunWczytajUstawienieLubDomyslne(kUstawienieStronaKontaktu));
+    const QUrl url(settingOrShippedDefault(kContactPageTag));
     // Only a web address is handed on, so the setting cannot start a program or open a file.
     if (url.isValid() && (url.scheme() == "https" || url.scheme() == "http"))
         platform::desktopOpener().open(url);

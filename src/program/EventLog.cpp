@@ -7,7 +7,7 @@
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
 
-QString strFunZnacznikCzasuLogu()
+QString logTimeStamp()
 {
     QDateTime t = platform::utcNow();
     return QStringLiteral("Data: %1.%2.%3, Czas: %4:%5:%6")
@@ -21,7 +21,7 @@ QString strFunZnacznikCzasuLogu()
 
 void vFunZapiszLog(const QString& text)
 {
-    QString entry = strFunZnacznikCzasuLogu() + '\n' + text + "\n-----\n";
+    QString entry = logTimeStamp() + '\n' + text + "\n-----\n";
     // The log only records; a character outside the code page is written as "?" here.
     QByteArray bytes = platform::toCp1250(entry);
     bytes.replace("\r\n", "\n");

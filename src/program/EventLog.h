@@ -11,4 +11,4 @@ void vFunZapiszLog(const QString& text);
 void reportFailure(const QString& text, const QString& caption = QStringLiteral("Błąd"));
 
 // The time-stamp line of an entry: "Data: YYYY.MM.DD, Czas: HH:MM:SS" (UTC).
-QString strFunZnacznikCzasuLogu();
+QString logTimeStamp();

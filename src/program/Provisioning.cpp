@@ -29,7 +29,7 @@ bool staysInside(const QString& relative)
 }
 } // namespace
 
-bool bFunUtworzGlownyKatalog()
+bool makeDataFolder()
 {
     const DataFolder folder = dataFolder();
     if (!folder.isKnown()) {
@@ -128,7 +128,7 @@ void vFunSprawdzZmanePlikowKatalogow()
 bool bFunUsunKopieRobocza()
 {
     // What the working copy belonged to goes with it.
-    vFunUsunStanKopiiRoboczej();
+    removeWorkingCopyInfo();
     const QString path = strFunSciezkaKopiiRoboczej();
     if (platform::fileExists(path) && !platform::deleteFile(path)) {
         reportFailure("Funkcja: WinMain()\n\nBłąd podczas próby kasowania pliku\n" + path + "\nKod błędu: "
@@ -138,7 +138,7 @@ bool bFunUsunKopieRobocza()
     return true;
 }
 
-void vFunUsunPlikiTymczasowe()
+void removeLeftoverTemporaries()
 {
     const QString dataDir = strFunSciezkaGlownegoKatalogu();
     if (!platform::dirExists(dataDir))

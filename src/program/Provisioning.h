@@ -5,7 +5,7 @@
 
 // Creates the main data folder when missing (start-up, once), reporting a failure.
 // False means the program must end.
-bool bFunUtworzGlownyKatalog();
+bool makeDataFolder();
 bool bFunUtworzKatalog(const QString& path);
 
 // Processes "pliki_katalogi.set": creates listed folders, copies missing listed files.
@@ -17,4 +17,4 @@ void vFunSprawdzZmanePlikowKatalogow();
 bool bFunUsunKopieRobocza();
 // Removes the temporary files that a crash left in the main data folder and its sub-folders
 // (they hold copies of the user's data); run at start.
-void vFunUsunPlikiTymczasowe();
+void removeLeftoverTemporaries();

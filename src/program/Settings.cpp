@@ -8,10 +8,10 @@
 
 QString strFunWczytajDanaZPlikuUstawien(const QString& tag)
 {
-    return strFunWczytajDanaZPliku(dataFolder().settings(), tag);
+    return readSettingFrom(dataFolder().settings(), tag);
 }
 
-QString strFunWczytajDanaZPliku(const QString& path, const QString& tag)
+QString readSettingFrom(const QString& path, const QString& tag)
 {
     platform::LineReader in;
     if (!in.open(path))
@@ -71,37 +71,37 @@ const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
 } // namespace
 
-bool crossOutEmptyFieldsSetting() { return strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste) == kTrue; }
+bool crossOutEmptyFieldsSetting() { return strFunWczytajDanaZPlikuUstawien(kCrossOutEmptyTag) == kTrue; }
 
 bool saveCrossOutEmptyFieldsSetting(bool crossOut)
 {
-    return bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, crossOut ? kTrue : kFalse);
+    return bFunZapiszDanaDoPlikuUstawien(kCrossOutEmptyTag, crossOut ? kTrue : kFalse);
 }
 
 bool printWithoutDotsSetting()
 {
-    const QString dots = strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki);
+    const QString dots = strFunWczytajDanaZPlikuUstawien(kPrintDotsTag);
     return !(dots == kTrue || dots.isEmpty());
 }
 
 bool savePrintWithoutDotsSetting(bool withoutDots)
 {
     // The file says whether dots are printed, the option whether they are left out.
-    return bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, withoutDots ? kFalse : kTrue);
+    return bFunZapiszDanaDoPlikuUstawien(kPrintDotsTag, withoutDots ? kFalse : kTrue);
 }
 
 bool schoolTemplateMadeSetting()
 {
-    const QString made = strFunWczytajDanaZPlikuUstawien(kUstawienieSzablonDanychSzkoly);
+    const QString made = strFunWczytajDanaZPlikuUstawien(kSchoolTemplateTag);
     return !(made == kFalse || made.isEmpty());
 }
 
-bool saveSchoolTemplateMadeSetting() { return bFunZapiszDanaDoPlikuUstawien(kUstawienieSzablonDanychSzkoly, kTrue); }
+bool saveSchoolTemplateMadeSetting() { return bFunZapiszDanaDoPlikuUstawien(kSchoolTemplateTag, kTrue); }
 
-QString lastMarginPresetSetting() { return strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy); }
+QString lastMarginPresetSetting() { return strFunWczytajDanaZPlikuUstawien(kMarginPresetTag); }
 
-bool saveLastMarginPresetSetting(const QString& name) { return bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, name); }
+bool saveLastMarginPresetSetting(const QString& name) { return bFunZapiszDanaDoPlikuUstawien(kMarginPresetTag, name); }
 
-bool fileAssociationDoneSetting() { return strFunWczytajDanaZPlikuUstawien(kUstawienieSkojarzenie) == kFalse; }
+bool fileAssociationDoneSetting() { return strFunWczytajDanaZPlikuUstawien(kFileAssociationTag) == kFalse; }
 
-bool saveFileAssociationDoneSetting() { return bFunZapiszDanaDoPlikuUstawien(kUstawienieSkojarzenie, kFalse); }
+bool saveFileAssociationDoneSetting() { return bFunZapiszDanaDoPlikuUstawien(kFileAssociationTag, kFalse); }

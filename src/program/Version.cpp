@@ -1,9 +1,9 @@
 #include "program/Version.h"
 
-QString strFunTytulOkna()
+QString programWindowTitle()
 {
     return QStringLiteral("Drukowanie świadectw - Szkoła Telmora, wersja: %1.%2.%3")
-        .arg(kWersjaGlowna)
-        .arg(kWersjaPodrzedna)
-        .arg(kWersjaWydanie);
+        .arg(kVersionMajor)
+        .arg(kVersionMinor)
+        .arg(kVersionRelease);
 }

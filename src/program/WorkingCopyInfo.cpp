@@ -10,7 +10,7 @@ const QByteArray kFileTag = "<PLIK>";
 const QByteArray kUnsavedTag = "<NIEZAPISANE ZMIANY>";
 } // namespace
 
-bool bFunWczytajStanKopiiRoboczej(WorkingCopyInfo& info)
+bool readWorkingCopyInfo(WorkingCopyInfo& info)
 {
     platform::LineReader in(4096);
     if (!in.open(dataFolder().workingCopyState()))
@@ -27,25 +27,25 @@ bool bFunWczytajStanKopiiRoboczej(WorkingCopyInfo& info)
     return in.error() == 0;
 }
 
-bool bFunZapiszStanKopiiRoboczej(const WorkingCopyInfo& info)
+bool writeWorkingCopyInfo(const WorkingCopyInfo& info)
 {
     platform::ReplaceFile out(dataFolder().workingCopyState());
     return out.open() && out.writeLine(kFileTag + info.file.toLocal8Bit())
            && out.writeLine(kUnsavedTag + (info.unsaved ? "TRUE" : "FALSE")) && out.commit();
 }
 
-void vFunUsunStanKopiiRoboczej()
+void removeWorkingCopyInfo()
 {
     const QString path = dataFolder().workingCopyState();
     if (platform::fileExists(path))
         platform::deleteFile(path);
 }
 
-void vFunOznaczZmianeKopiiRoboczej()
+void markWorkingCopyChanged()
 {
     WorkingCopyInfo info;
-    if (bFunWczytajStanKopiiRoboczej(info) && info.unsaved)
+    if (readWorkingCopyInfo(info) && info.unsaved)
         return;
     info.unsaved = true;
-    bFunZapiszStanKopiiRoboczej(info);
+    writeWorkingCopyInfo(info);
 }

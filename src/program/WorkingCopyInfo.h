@@ -11,10 +11,10 @@ struct WorkingCopyInfo {
 };
 
 // False when there is no companion file (or it cannot be read).
-bool bFunWczytajStanKopiiRoboczej(WorkingCopyInfo& info);
+bool readWorkingCopyInfo(WorkingCopyInfo& info);
 // Failures are not reported: without the companion file only the recovery is lost.
-bool bFunZapiszStanKopiiRoboczej(const WorkingCopyInfo& info);
-void vFunUsunStanKopiiRoboczej();
+bool writeWorkingCopyInfo(const WorkingCopyInfo& info);
+void removeWorkingCopyInfo();
 // Called before an operation changes the working copy: marks it as holding unsaved changes
 // (keeping the file it belongs to). Rewrites the companion only when the mark is new.
-void vFunOznaczZmianeKopiiRoboczej();
+void markWorkingCopyChanged();

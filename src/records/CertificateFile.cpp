@@ -81,7 +81,7 @@ CertificateFile::Kind CertificateFile::kind(int* error) const
 void CertificateFile::markChange() const
 {
     if (m_marksChanges)
-        vFunOznaczZmianeKopiiRoboczej();
+        markWorkingCopyChanged();
 }
 
 bool CertificateFile::keys(QList<QByteArray>& keys, int* error) const
@@ -307,7 +307,7 @@ bool RecordIndex::readFrom(qint64 offset, CurrentRecord& record, bool* damaged)
 {
     if (offset < 0 || !m_in.seek(offset))
         return false;
-    record.vFunWyczyscDokumenty();
+    record.clearDocuments();
     const bool whole = record.readRecordBody(m_in);
     if (damaged)
         *damaged = !whole;

@@ -14,7 +14,7 @@ Document* CurrentRecord::documentOfForm(QByteArrayView formName)
     return i < 0 ? nullptr : &m_documents[i];
 }
 
-void CurrentRecord::vFunWyczyscDokumenty()
+void CurrentRecord::clearDocuments()
 {
     for (int entry : DocumentTable::clearingOrder())
         m_documents[entry].vFunWyczyscDane();

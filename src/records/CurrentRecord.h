@@ -18,7 +18,7 @@ public:
     Document* documentOfForm(QByteArrayView formName);
 
     // Empties the eleven documents (the student's data stays).
-    void vFunWyczyscDokumenty();
+    void clearDocuments();
 
     // The whole record under key: header, student block, eleven blocks, record end.
     QByteArray recordBytes(const QByteArray& key) const;

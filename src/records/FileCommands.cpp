@@ -76,7 +76,7 @@ FileCommands::SaveAnswer FileCommands::askToSaveChanges()
 bool FileCommands::saveWithoutClearingTheMark()
 {
     return platform::fileExists(m_state.CurrentFile) ? bFunZapiszIstniejacyPlikSwiadectw()
-                                                     : vFunZapiszNowyPlikSwiadectw();
+                                                     : bFunZapiszNowyPlikSwiadectw();
 }
 
 void FileCommands::newFile()
@@ -94,7 +94,7 @@ void FileCommands::vFunNowyPlikSwiadectw()
     m_list.clear();
     setCurrentFile(QString());
     bFunUsunKopieRobocza();
-    m_record.vFunWyczyscDokumenty();
+    m_record.clearDocuments();
     m_record.student.vFunWyczyscDaneUcznia();
     if (m_host)
         m_host->drawEmptyCertificate();
@@ -137,7 +137,7 @@ bool FileCommands::bFunOtworzPlikSwiadectw(const QString& path)
         logAndWarn("Uwaga\nJeśli plik posiada atrybut \"tylko do odczytu\" zapis danych nie będzie możliwy.\nKod: "
                        + code(),
                    QStringLiteral("Uwaga"));
-    bFunZapiszStanKopiiRoboczej({path, false});
+    writeWorkingCopyInfo({path, false});
     if (!bFunUsunAtrybutyPliku(copy))
         reportFailure("Błąd podczas próby sprawdzenia atrybutów pliku.\n" + copy
                       + "\nJeśli plik posiada atrybut \"tylko do odczytu\" zapis danych nie będzie możliwy.\nKod błędu: "
@@ -165,13 +165,13 @@ void FileCommands::openFromCommandLine(const QString& path)
 bool FileCommands::save()
 {
     const bool saved = platform::fileExists(m_state.CurrentFile) ? bFunZapiszIstniejacyPlikSwiadectw()
-                                                                 : vFunZapiszNowyPlikSwiadectw();
+                                                                 : bFunZapiszNowyPlikSwiadectw();
     if (saved)
         m_state.UnsavedChanges = false;
     return saved;
 }
 
-bool FileCommands::saveAs() { return vFunZapiszNowyPlikSwiadectw(); }
+bool FileCommands::saveAs() { return bFunZapiszNowyPlikSwiadectw(); }
 
 bool FileCommands::bFunZapiszIstniejacyPlikSwiadectw()
 {
@@ -188,11 +188,11 @@ bool FileCommands::bFunZapiszIstniejacyPlikSwiadectw()
                       + path + "\nKod błędu: " + code() + "\n\nDane nie zostały zapisane.");
         return false;
     }
-    bFunZapiszStanKopiiRoboczej({path, false});
+    writeWorkingCopyInfo({path, false});
     return true;
 }
 
-bool FileCommands::vFunZapiszNowyPlikSwiadectw()
+bool FileCommands::bFunZapiszNowyPlikSwiadectw()
 {
     platform::FileDialogOptions options = fileDialog();
     options.fileName = QStringLiteral("nowy");
@@ -213,7 +213,7 @@ bool FileCommands::vFunZapiszNowyPlikSwiadectw()
     if (exists && !platform::messages().question(question, QStringLiteral("Zapisz")))
         return false;
     if (exists && !bFunUsunAtrybutyPliku(path))
-        logAndWarn("Funkcja: vFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby sprawdzenia atrybutów pliku\n" + path
+        logAndWarn("Funkcja: bFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby sprawdzenia atrybutów pliku\n" + path
                        + "\nJeśli plik ma atrybut \"tylko do odczytu\"\nzapis danych nie będzie możliwy.\nKod błędu: "
                        + code(),
                    QStringLiteral("Atrybuty"));
@@ -225,26 +225,26 @@ bool FileCommands::vFunZapiszNowyPlikSwiadectw()
             platform::setLastError(empty.error());
     }
     if (!platform::copyFile(copy, saveTarget(path), false)) {
-        reportFailure("Funkcja: vFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby kopiowania pliku\nz\n" + copy
+        reportFailure("Funkcja: bFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby kopiowania pliku\nz\n" + copy
                       + "\ndo\n" + path + "\nKod błędu: " + code() + "\n\nDane nie zostały zapisane.");
         return false;
     }
-    bFunZapiszStanKopiiRoboczej({path, false});
+    writeWorkingCopyInfo({path, false});
     setCurrentFile(path);
     return true;
 }
 
-bool FileCommands::bFunOdzyskajKopieRobocza()
+bool FileCommands::offerRecovery()
 {
     RecoveryOffer offer;
-    if (!bFunSprawdzOdzyskiwanie(m_list.file(), offer))
+    if (!findRecoveryOffer(m_list.file(), offer))
         return false;
-    if (platform::messages().show(strFunPytanieOdzyskiwania(offer), QStringLiteral("Odzyskiwanie danych"),
+    if (platform::messages().show(recoveryQuestion(offer), QStringLiteral("Odzyskiwanie danych"),
                                   platform::Icon::Question, platform::Buttons::YesNo)
         != platform::Answer::Yes)
         return false;
     // Kept even when the cut fails: the record's reader stops at the damage, nothing is lost.
-    if (!bFunPrzygotujOdzyskanaKopie(m_list.file(), offer))
+    if (!prepareRecoveredCopy(m_list.file(), offer))
         reportFailure("Błąd podczas próby odzyskania danych z pliku\n" + m_list.file().path()
                       + "\nKod błędu: " + code());
     m_list.bFunWczytajListeUczniow();

@@ -51,11 +51,11 @@ public:
     // "Zapisz jako".
     bool saveAs();
     bool bFunZapiszIstniejacyPlikSwiadectw();
-    bool vFunZapiszNowyPlikSwiadectw();
+    bool bFunZapiszNowyPlikSwiadectw();
     // At start, when the last run ended without closing normally and left unsaved changes in
     // the working copy: asks whether to bring them back. True when they were brought back
     // (the working copy is then the current file's, marked unsaved); false leaves all to the caller.
-    bool bFunOdzyskajKopieRobocza();
+    bool offerRecovery();
 
 private:
     SaveAnswer askToSaveChanges(const QString& caption, platform::Icon icon, bool (FileCommands::*saveCommand)());

@@ -6,10 +6,10 @@
 #include "platform/LineFile.h"
 #include "program/WorkingCopyInfo.h"
 
-bool bFunSprawdzOdzyskiwanie(const CertificateFile& workingCopy, RecoveryOffer& offer)
+bool findRecoveryOffer(const CertificateFile& workingCopy, RecoveryOffer& offer)
 {
     WorkingCopyInfo info;
-    if (!bFunWczytajStanKopiiRoboczej(info) || !info.unsaved)
+    if (!readWorkingCopyInfo(info) || !info.unsaved)
         return false;
     platform::LineReader in(1 << 20);
     if (!in.open(workingCopy.path()))
@@ -35,7 +35,7 @@ bool bFunSprawdzOdzyskiwanie(const CertificateFile& workingCopy, RecoveryOffer& 
     return true;
 }
 
-QString strFunPytanieOdzyskiwania(const RecoveryOffer& offer)
+QString recoveryQuestion(const RecoveryOffer& offer)
 {
     QString text = "Program nie został poprawnie zamknięty. Znaleziono niezapisane zmiany w pliku:\n"
                    + (offer.file.isEmpty() ? QStringLiteral("(nowy, jeszcze niezapisany plik)") : offer.file);
@@ -44,7 +44,7 @@ QString strFunPytanieOdzyskiwania(const RecoveryOffer& offer)
     return text + "\nCzy przywrócić te zmiany?";
 }
 
-bool bFunPrzygotujOdzyskanaKopie(const CertificateFile& workingCopy, const RecoveryOffer& offer)
+bool prepareRecoveredCopy(const CertificateFile& workingCopy, const RecoveryOffer& offer)
 {
     if (!offer.dropsIncompleteRecord)
         return true;

@@ -12,8 +12,8 @@ struct RecoveryOffer {
 
 // True, with offer filled, when the working copy holds changes that the last run did not
 // save and did not end normally. Reads the working copy once and changes nothing.
-bool bFunSprawdzOdzyskiwanie(const CertificateFile& workingCopy, RecoveryOffer& offer);
+bool findRecoveryOffer(const CertificateFile& workingCopy, RecoveryOffer& offer);
 // "Program nie został poprawnie zamknięty. ..." with the file and, when a record is dropped, a word about it.
-QString strFunPytanieOdzyskiwania(const RecoveryOffer& offer);
+QString recoveryQuestion(const RecoveryOffer& offer);
 // Cuts off a last record that has no end line. False (errno in lastError()) when it cannot.
-bool bFunPrzygotujOdzyskanaKopie(const CertificateFile& workingCopy, const RecoveryOffer& offer);
+bool prepareRecoveredCopy(const CertificateFile& workingCopy, const RecoveryOffer& offer);

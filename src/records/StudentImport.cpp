@@ -1,20 +1,15 @@
 #include "records/StudentImport.h"
 
 #include "platform/FileOps.h"
-#include "platform/LineFile.h"
-#include "platform/ReplaceFile.h"
 #include "platform/TextCodec.h"
-#include "program/DataFolder.h"
 #include "program/EventLog.h"
-#include "program/WorkingCopyInfo.h"
 #include "records/BirthData.h"
+#include "records/CertificateFile.h"
 #include "records/CurrentRecord.h"
-#include "records/RecordFormat.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <cerrno>
 
 using namespace studentfield;
 
@@ -353,74 +348,62 @@ int StudentImport::chosenCount() const
 // ---------------------------------------------------------------------------------------------
 // Files
 
-bool bFunWczytajKlucze(QSet<QByteArray>& upperKeys)
+bool readExistingKeys(const CertificateFile& file, QSet<QByteArray>& upperKeys)
 {
     upperKeys.clear();
-    const QString path = strFunSciezkaKopiiRoboczej();
-    if (!platform::fileExists(path))
+    if (!file.exists())
         return true;
-    platform::LineReader in(1 << 20);
-    if (!in.open(path)) {
-        platform::setLastError(in.error());
-        reportFailure("Błąd otwarcia pliku do odczytu:\n" + path + "\nKod błędu: " + QString::number(in.error()));
+    QList<QByteArray> keys;
+    int error = 0;
+    if (!file.keys(keys, &error)) {
+        platform::setLastError(error);
+        reportFailure("Błąd otwarcia pliku do odczytu:\n" + file.path() + "\nKod błędu: " + QString::number(error));
         return false;
     }
-    QByteArrayView line;
-    while (in.nextLineContaining(kRecordHeaderPrefix, false, line))
-        upperKeys.insert(platform::upperAscii(headerKey(line)));
-    if (in.error()) {
-        platform::setLastError(in.error());
-        reportFailure("Błąd otwarcia pliku do odczytu:\n" + path + "\nKod błędu: " + QString::number(in.error()));
-        return false;
-    }
+    for (const QByteArray& key : keys)
+        upperKeys.insert(platform::upperAscii(key));
     return true;
 }
 
-bool bFunImportujUczniow(const StudentImport& import, int& added)
+bool importStudents(const CertificateFile& file, const StudentImport& import, int& added)
 {
     added = 0;
-    const QString path = strFunSciezkaKopiiRoboczej();
-    auto fail = [&](const QString& text, int error) {
-        platform::setLastError(error);
-        reportFailure("Funkcja: bFunImportujUczniow()\n\n" + text + "\nKod błędu: " + QString::number(error)
-                      + u"\n\nUczniowie nie zostali zaimportowani."_qs);
-        return false;
-    };
-
-    vFunOznaczZmianeKopiiRoboczej(); // a crash from here on leaves the changes to recover
-    platform::ReplaceFile out(path);
-    if (!out.open())
-        return fail("Błąd podczas próby otwarcia pliku do zapisu\n" + path, out.error());
-
-    // The records already there, byte for byte; a last line without its end gets one, as an
-    // append would give it.
-    char last = '\n';
-    int readError = 0;
-    const bool read = platform::readBlocks(path, 1 << 20, [&](QByteArrayView block) {
-        last = block.back();
-        return out.write(block.data(), block.size());
-    }, readError);
-    if (!read && readError != ENOENT)
-        return fail("Błąd otwarcia pliku do odczytu:\n" + path, readError);
-    if (last != '\n')
-        out.write("\r\n", 2);
-
     // One record object for all: the documents stay empty, as for a student added in the dialog.
     CurrentRecord record;
     StudentData& student = record.student;
-    int count = 0;
-    for (const ImportRow& row : import.rows()) {
-        if (!import.isChosen(row))
-            continue;
-        for (int i = 0; i < kStudentFieldCount; ++i)
-            student.setText(kSlots[i].control, platform::toCp1250(row.values[i]));
-        student.StudentKey = row.key;
-        if (!out.write(record.recordBytes(row.key)))
-            break;
-        ++count;
+    const QList<ImportRow>& rows = import.rows();
+    qsizetype next = 0;
+    const CertificateFile::AppendMany result = file.appendMany([&](QByteArray& bytes) {
+        while (next < rows.size()) {
+            const ImportRow& row = rows[next++];
+            if (!import.isChosen(row))
+                continue;
+            for (int i = 0; i < kStudentFieldCount; ++i)
+                student.setText(kSlots[i].control, platform::toCp1250(row.values[i]));
+            student.StudentKey = row.key;
+            bytes = record.recordBytes(row.key);
+            return true;
+        }
+        return false;
+    });
+    if (result.ok()) {
+        added = result.added;
+        return true;
     }
-    if (!out.commit())
-        return fail("Błąd podczas próby zapisu pliku\n" + path, out.error());
-    added = count;
-    return true;
+    QString text;
+    switch (result.step) {
+    case CertificateFile::AppendMany::NotOpenedForWriting:
+        text = "Błąd podczas próby otwarcia pliku do zapisu\n" + file.path();
+        break;
+    case CertificateFile::AppendMany::NotRead:
+        text = "Błąd otwarcia pliku do odczytu:\n" + file.path();
+        break;
+    default:
+        text = "Błąd podczas próby zapisu pliku\n" + file.path();
+        break;
+    }
+    platform::setLastError(result.error);
+    reportFailure("Funkcja: bFunImportujUczniow()\n\n" + text + "\nKod błędu: " + QString::number(result.error)
+                  + u"\n\nUczniowie nie zostali zaimportowani."_qs);
+    return false;
 }

@@ -10,6 +10,8 @@
 
 #include <array>
 
+class CertificateFile;
+
 // Import of students from a list exported by a school register or a spreadsheet (CSV).
 // The file is read whole (such lists are small; a size limit guards against a wrong pick),
 // decoded, split into records, and each record is turned into a student as the student
@@ -99,11 +101,11 @@ private:
 // them, and the checks made. Keys already in the file and repeats are marked by the caller.
 ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapping);
 
-// The upper-cased keys of the records in the working copy (none when it does not exist).
-bool bFunWczytajKlucze(QSet<QByteArray>& upperKeys);
+// The upper-cased keys of the records in the file (none when it does not exist).
+bool readExistingKeys(const CertificateFile& file, QSet<QByteArray>& upperKeys);
 
-// Writes every chosen row of the import as a new record after the records of the working
-// copy, in one step: the new working copy is written beside the old one and renamed into
+// Writes every chosen row of the import as a new record after the records of the file,
+// in one step: the new file is written beside the old one and renamed into
 // place, so a failure leaves the old one as it was (and is reported). Each record is what
 // the student dialog appends for a new student: the student block and eleven empty documents.
-bool bFunImportujUczniow(const StudentImport& import, int& added);
+bool importStudents(const CertificateFile& file, const StudentImport& import, int& added);

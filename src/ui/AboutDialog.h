@@ -11,9 +11,8 @@ public:
     explicit TFOProgramie(QWidget* parent = nullptr);
     QPushButton* zamknijButton() const { return m_zamknij; }
 
-public slots:
-    void ZamknijButtonClick();
 
 private:
+    void ZamknijButtonClick();
     QPushButton* m_zamknij;
 };

@@ -257,7 +257,7 @@ void EditorWindow::buildFields()
         if (f->memo)
             paintAsField(f->memo->viewport());
         f->widget->setObjectName(QString::fromLatin1(spec.name));
-        f->widget->setAccessibleName(strFunOpisPola(schema, spec.name));
+        f->widget->setAccessibleName(fieldDescription(schema, spec.name));
         f->widget->setAccessibleDescription(QString::fromLatin1(spec.name));
         if (spec.editing == Editing::Locked)
             f->widget->setEnabled(false);
@@ -465,7 +465,7 @@ void EditorWindow::DaneSzkolyClick()
     // A template that cannot be read has been reported; the document keeps what it holds,
     // as it does when no template has been saved yet.
     bool saved = false;
-    if (!vFunWczytajSzablonDanychSzkoly(schoolTemplate, &saved) || !saved)
+    if (!bFunWczytajSzablonDanychSzkoly(schoolTemplate, &saved) || !saved)
         return;
     if (m_kind == Kind::Certificate)
         copyTemplateToCertificate(schoolTemplate, document());

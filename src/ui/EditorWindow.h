@@ -50,13 +50,8 @@ public:
 
     // Shows the document's current values in the fields.
     void showValues();
-    // The operations of the buttons.
+    // "Wyczyść arkusz": empties the grade page.
     void vFunWyczyscDane();
-    void DaneSzkolyClick();
-    void WczytajDaneZSwiadectwaButtonClick();
-    void CzcionkaClick();
-    void OKButtonClick();
-    void AnulujButtonClick();
 
     // Field boxes on the screen page, in pixels of the blank picture (page 1 or 2).
     QRect fieldRect(QByteArrayView name) const;
@@ -71,6 +66,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The operations of the buttons.
+    void DaneSzkolyClick();
+    void WczytajDaneZSwiadectwaButtonClick();
+    void CzcionkaClick();
+    void OKButtonClick();
+    void AnulujButtonClick();
+
     struct Field;
     void buildPages();
     void buildFields();

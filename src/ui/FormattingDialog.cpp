@@ -75,7 +75,7 @@ void TFKalibracja::build()
     m_types = new QComboBox(this);
     m_types->setObjectName("TypSwiadectwaComboBox");
     for (int i = 0; i < kLiczbaTypowKalibracji; ++i)
-        m_types->addItem(strFunNazwaTypuKalibracji(i));
+        m_types->addItem(layoutTypeName(i));
     m_types->setMaxVisibleItems(kLiczbaTypowKalibracji);
     m_typeLabel->setBuddy(m_types);
     m_types->setAccessibleName("Typ świadectwa");
@@ -277,7 +277,7 @@ void TFKalibracja::openFromMainMenu(bool advanced, const RenderOptions& options)
     // student's data, so the student's record is read again (or the documents emptied).
     const CertificateFile& file = m_students.file();
     if (student.isEmpty() || !file.exists() || !file.bFunWczytajDaneUcznia(student, m_record))
-        m_record.vFunWyczyscDokumenty();
+        m_record.clearDocuments();
 }
 
 void TFKalibracja::openFromEditor(QWidget* editor, int typeIndex, const RenderOptions& options,
@@ -335,7 +335,7 @@ void TFKalibracja::FormShow()
         m_variable->setCurrentIndex(0);
     VariableComboBoxChange();
     if (FillSamples)
-        vFunWypelnijWszystkiePrzykladami(m_record);
+        fillAllWithSamples(m_record);
     m_types->setCurrentIndex(qBound(0, StartType, kLiczbaTypowKalibracji - 1));
     TypSwiadectwaComboBoxChange();
     m_x1->setFocus();
@@ -371,7 +371,7 @@ void TFKalibracja::vFunWczytajZmienneKalibracji()
 {
     m_variable->clear();
     QList<QByteArray> names;
-    bFunWczytajObiektyKalibracji(strFunPlikKalibracji(selectedType()), AdvancedMode, names);
+    readLayoutObjectNames(strFunPlikKalibracji(selectedType()), AdvancedMode, names);
     QStringList items;
     items.reserve(names.size());
     for (const QByteArray& n : names)
@@ -382,11 +382,11 @@ void TFKalibracja::vFunWczytajZmienneKalibracji()
 void TFKalibracja::VariableComboBoxChange()
 {
     TRekordKalibracji& r = RekordKalibracji;
-    const WynikSzukaniaObiektu found = iFunWczytajRekordObiektu(strFunPlikKalibracji(selectedType()),
+    const LayoutRecordSearch found = findLayoutRecord(strFunPlikKalibracji(selectedType()),
                                                                 platform::toCp1250(selectedObject()), r);
-    if (found == WynikSzukaniaObiektu::Blad)
+    if (found == LayoutRecordSearch::Failed)
         return;
-    if (found == WynikSzukaniaObiektu::Znaleziony) {
+    if (found == LayoutRecordSearch::Found) {
         m_x1->setText(QString::number(r.X1));
         m_y1->setText(QString::number(r.Y1));
         m_x2->setText(QString::number(r.X2));
@@ -404,7 +404,7 @@ void TFKalibracja::VariableComboBoxChange()
 
 void TFKalibracja::vFunOdswiezPodgladKalibracji(int typeIndex)
 {
-    const QString form = strFunFormularzTypuKalibracji(typeIndex);
+    const QString form = layoutTypeForm(typeIndex);
     if (form.isEmpty())
         return;
     m_options.FormattingSelection = selectedObject();
@@ -419,7 +419,7 @@ void TFKalibracja::vFunOdswiezPodgladKalibracji(int typeIndex)
 
 bool TFKalibracja::readInteger(QLineEdit* box, const QString& boxName, qint32& value)
 {
-    if (bFunLiczbaCalkowita(box->text(), value))
+    if (parseWholeNumber(box->text(), value))
         return true;
     platform::messages().error(u"Pole „%1” musi zawierać liczbę całkowitą, a zawiera „%2”.\n"
                                u"Nic nie zostało zapisane."_qs.arg(boxName, box->text()));
@@ -534,9 +534,9 @@ void TFKalibracja::updateFontNote()
 void TFKalibracja::PrzywrocUstawieniaButtonClick()
 {
     const int t = selectedType();
-    if (!platform::messages().question(strFunPytaniePrzywrocenia(t), "Reset"))
+    if (!platform::messages().question(restoreLayoutQuestion(t), "Reset"))
         return;
-    if (!bFunPrzywrocPlikKalibracji(t))
+    if (!restoreLayoutFile(t))
         return;
     TypSwiadectwaComboBoxChange();
     m_variable->setCurrentIndex(m_variable->count() > 3 ? 3 : -1);
@@ -545,14 +545,14 @@ void TFKalibracja::PrzywrocUstawieniaButtonClick()
 
 void TFKalibracja::vFunZastosujGrupowo(int group)
 {
-    const QString question = strFunPytanieGrupowe(group);
+    const QString question = groupChangeQuestion(group);
     if (question.isEmpty()) {
         platform::messages().show("Błąd wyboru grupy", QString(), platform::Icon::None, platform::Buttons::Ok);
         return;
     }
     if (!platform::messages().question(question, "Zmiana grupowa"))
         return;
-    CzcionkaGrupy font;
+    GroupFont font;
     if (!readInteger(m_fontSize, "Rozmiar czcionki", font.RozmiarCzcionki))
         return;
     const QString name = m_fontName->currentText();
@@ -568,7 +568,7 @@ void TFKalibracja::vFunZastosujGrupowo(int group)
     font.Kursywa = m_italic->isChecked();
     font.Podkreslenie = m_underline->isChecked();
     font.Przekreslenie = m_strikeOut->isChecked();
-    bFunZapiszGrupeKalibracji(strFunPlikKalibracji(selectedType()), group, font);
+    saveLayoutGroupFont(strFunPlikKalibracji(selectedType()), group, font);
     vFunOdswiezPodgladKalibracji(selectedType());
     m_preview.showPage(group == 1 || group == 3 ? 2 : 1);
 }

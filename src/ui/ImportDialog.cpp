@@ -47,8 +47,9 @@ QString rowsWord(int n)
 }
 } // namespace
 
-StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& path, QWidget* parent)
-    : QDialog(parent), m_import(import)
+StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& path, CertificateFile target,
+                                         QWidget* parent)
+    : QDialog(parent), m_import(import), m_target(std::move(target))
 {
     setObjectName(QStringLiteral("TFImportUczniow"));
     setWindowTitle(u"Import uczniów z pliku"_qs);
@@ -278,14 +279,14 @@ void StudentImportDialog::refreshChoices()
 void StudentImportDialog::ImportujButtonClick()
 {
     int added = 0;
-    if (!bFunImportujUczniow(m_import, added))
+    if (!importStudents(m_target, m_import, added))
         return; // told; the working copy is as it was and the dialog stays open
     m_added = added;
     m_skipped = int(m_import.rows().size()) - added;
     accept();
 }
 
-bool importStudentsFromFile(QWidget* parent, int& added, int& skipped)
+bool importStudentsFromFile(QWidget* parent, const CertificateFile& target, int& added, int& skipped)
 {
     added = skipped = 0;
     platform::FileDialogOptions options;
@@ -319,11 +320,11 @@ bool importStudentsFromFile(QWidget* parent, int& added, int& skipped)
         return false;
     }
     QSet<QByteArray> keys;
-    if (!bFunWczytajKlucze(keys))
+    if (!readExistingKeys(target, keys))
         return false;
     import.setExistingKeys(keys);
 
-    StudentImportDialog dialog(import, path, parent);
+    StudentImportDialog dialog(import, path, target, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     added = dialog.added();

@@ -1,4 +1,5 @@
 #pragma once
+#include "records/CertificateFile.h"
 #include "records/StudentImport.h"
 
 #include <QDialog>
@@ -17,8 +18,8 @@ class QTableWidget;
 class StudentImportDialog : public QDialog {
     Q_OBJECT
 public:
-    // The import of the file at path, whose bytes are in import already.
-    StudentImportDialog(StudentImport& import, const QString& path, QWidget* parent = nullptr);
+    // The import of the file at path, whose bytes are in import already, into target.
+    StudentImportDialog(StudentImport& import, const QString& path, CertificateFile target, QWidget* parent = nullptr);
 
     int added() const { return m_added; }
     int skipped() const { return m_skipped; }
@@ -32,14 +33,14 @@ public:
     QLabel* summaryLabel() const { return m_summary; }
     QPushButton* importButton() const { return m_importButton; }
 
-    void ImportujButtonClick();
-
 private:
+    void ImportujButtonClick();
     void fillTable();
     void refreshRows(); // marks, notes and counts after a change of choice or mapping
     void refreshChoices();
 
     StudentImport& m_import;
+    CertificateFile m_target;
     QComboBox* m_encoding = nullptr;
     QComboBox* m_separator = nullptr;
     QCheckBox* m_header = nullptr;
@@ -56,4 +57,4 @@ private:
 
 // The command "Importuj uczniów z pliku...": asks for the file, shows the preview and imports.
 // True when students were written (added and skipped then tell how many).
-bool importStudentsFromFile(QWidget* parent, int& added, int& skipped);
+bool importStudentsFromFile(QWidget* parent, const CertificateFile& target, int& added, int& skipped);

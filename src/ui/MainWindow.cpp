@@ -60,7 +60,6 @@ MainWindow::MainWindow(QWidget* parent)
     m_aboutDialog = new TFOProgramie(this);
     m_logWindow = new LogWindow(this);
     m_printDialog = new TFDrukuj(this);
-    connect(m_printDialog, &TFDrukuj::statusMessage, this, [this](const QString& text) { m_statusBar->showMessage(text); });
     m_formattingDialog = new TFKalibracja(m_record, m_students, *m_preview, this);
     connect(m_formattingDialog, &TFKalibracja::printNoDotsChosen, this, &MainWindow::followPrintNoDots);
     m_updateWindow = new TFAktualizacja([this] { m_window.MustClose = true; }, this);
@@ -259,7 +258,7 @@ void MainWindow::buildCentralArea()
     setCentralWidget(central);
 }
 
-void MainWindow::vFunUstawTytulOkna() { setWindowTitle(strFunTytulOkna()); }
+void MainWindow::vFunUstawTytulOkna() { setWindowTitle(programWindowTitle()); }
 
 void MainWindow::setOption(QCheckBox* box, bool checked, void (MainWindow::*handler)())
 {
@@ -273,13 +272,13 @@ void MainWindow::vFunInicjalizujProgram()
 {
     // A main data folder that cannot be made, or files that cannot be provisioned, end
     // the program without prompts.
-    if (!bFunUtworzGlownyKatalog() || !bFunSprawdzPlikiKatalogi()) {
+    if (!makeDataFolder() || !bFunSprawdzPlikiKatalogi()) {
         m_window.MustClose = true;
         close();
         return;
     }
     vFunSprawdzZmanePlikowKatalogow();
-    vFunUstawSkojarzeniePlikow();
+    setUpFileAssociation();
     vFunUstawTytulOkna();
 
     setOption(m_printNoDots, printWithoutDotsSetting(), &MainWindow::PrintNoDotsCheckBoxClick);
@@ -289,10 +288,10 @@ void MainWindow::vFunInicjalizujProgram()
     vFunUstawMenuPodreczne();
     // Unsaved changes that a crash left in the working copy are offered back before
     // anything is deleted; otherwise the old working copy goes.
-    m_window.Recovered = m_fileCommands.bFunOdzyskajKopieRobocza();
+    m_window.Recovered = m_fileCommands.offerRecovery();
     if (!m_window.Recovered)
         bFunUsunKopieRobocza();
-    vFunUsunPlikiTymczasowe();
+    removeLeftoverTemporaries();
     // On a worker thread: start-up does not wait for the network.
     m_updateCheck->checkVersion(true);
 
@@ -402,7 +401,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         // Nothing is left to recover at the next start once the changes are saved or the
         // user chose to drop them.
         if (!m_file.UnsavedChanges || discarded)
-            vFunUsunStanKopiiRoboczej();
+            removeWorkingCopyInfo();
         event->accept();
     } else
         event->ignore();
@@ -496,7 +495,7 @@ void MainWindow::Logiprogramu1Click() { m_logWindow->exec(); }
 
 // Commands whose windows arrive with later work.
 void MainWindow::Szablondanychszkoy1Click() { schoolTemplateDialog()->exec(); }
-void MainWindow::DodajUczniaToolButtonClick() { m_studentDialog->DodajUczniaToolButtonClick(); }
+void MainWindow::DodajUczniaToolButtonClick() { m_studentDialog->showForAdd(); }
 void MainWindow::EdytujDaneUczniaToolButtonClick()
 {
     if (!beginEditingStudent(m_file, selection()))
@@ -556,8 +555,8 @@ void MainWindow::Formatowaniewiadectwapodstawowe1Click() { m_formattingDialog->o
 void MainWindow::Ustawieniaczcionki1Click() { m_formattingDialog->openAdvanced(m_options); }
 void MainWindow::Oprogramie1Click() { m_aboutDialog->exec(); }
 void MainWindow::Sprawdczyjestnowawersja1Click() { m_updateCheck->checkVersion(false); }
-void MainWindow::Instrukcjaobsugi1Click() { vFunOtworzPomoc(kPomocInstrukcja); }
-void MainWindow::KontaktButtonClick() { vFunOtworzStroneKontaktu(); }
+void MainWindow::Instrukcjaobsugi1Click() { openManual(kManualIndex); }
+void MainWindow::KontaktButtonClick() { openContactPage(); }
 
 EditorWindow* MainWindow::editor(int entry)
 {
@@ -582,7 +581,7 @@ TFDaneSzkoly* MainWindow::schoolTemplateDialog()
 void MainWindow::ImportujUczniowZPliku1Click()
 {
     int added = 0, skipped = 0;
-    if (!importStudentsFromFile(this, added, skipped))
+    if (!importStudentsFromFile(this, m_students.file(), added, skipped))
         return;
     if (added > 0)
         m_file.UnsavedChanges = true; // as after adding a student

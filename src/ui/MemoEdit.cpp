@@ -84,8 +84,9 @@ void MemoEdit::contentsChanged()
         return;
     if (m_limit > 0 && document()->blockCount() > m_limit) {
         m_setting = true;
-        const QStringList kept = vFunOgraniczLinie(toPlainText().split(u'\n'), m_limit);
-        setPlainText(kept.join(u'\n'));
+        QStringList lines = toPlainText().split(u'\n');
+        vFunOgraniczLinie(lines, m_limit);
+        setPlainText(lines.join(u'\n'));
         moveCursor(QTextCursor::End);
         m_setting = false;
     }

@@ -294,7 +294,7 @@ void TFDrukuj::ZapiszButtonClick()
     // The new preset becomes the chosen one, as if picked from the list; an existing name
     // writes nothing and the list comes back with the preset chosen before.
     if (exists == 0 && bFunZapiszUstawieniaMarginesow(name, values()))
-        bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, name);
+        bFunZapiszDanaDoPlikuUstawien(kMarginPresetTag, name);
     bFunWczytajListeUstawienMarginesow();
 }
 
@@ -317,7 +317,7 @@ void TFDrukuj::ResetButtonClick()
         bFunWczytajListeUstawienMarginesow();
 }
 
-void TFDrukuj::PomocButtonClick() { vFunOtworzPomoc(kPomocDrukowanie); }
+void TFDrukuj::PomocButtonClick() { openManual(kManualPrinting); }
 
 void TFDrukuj::AnulujButtonClick() { reject(); }
 

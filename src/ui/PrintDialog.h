@@ -49,10 +49,6 @@ public:
     // True when the last "Drukuj" handed every page over.
     bool printed() const { return m_printed; }
 
-signals:
-    // A short note for the main window's status bar.
-    void statusMessage(const QString& text);
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -28,7 +28,7 @@ int runProgram(int argc, char** argv)
     platform::InstanceLock lock(QStringLiteral("ZELVOR-TELMORA"));
     QApplication app(argc, argv);
     // The program title, as the task bar names the program.
-    QApplication::setApplicationName(kTytulProgramu);
+    QApplication::setApplicationName(kProgramTitle);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     loadPolishQtTranslations();
     platform::MessageDialog dialogs;

@@ -129,13 +129,13 @@ void TFDaneSzkoly::vFunWyczyscSzablon()
 
 void TFDaneSzkoly::vFunWczytajSzablonDanychSzkoly()
 {
-    ::vFunWczytajSzablonDanychSzkoly(m_template);
+    ::bFunWczytajSzablonDanychSzkoly(m_template);
     showValues();
 }
 
 void TFDaneSzkoly::vFunZapiszSzablonDanychSzkoly()
 {
-    ::vFunZapiszSzablonDanychSzkoly(m_template);
+    ::bFunZapiszSzablonDanychSzkoly(m_template);
     accept(); // closes after a write error too; the old file stays
 }
 

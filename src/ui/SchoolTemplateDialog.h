@@ -25,14 +25,14 @@ public:
     void vFunWyczyscSzablon();
     void vFunWczytajSzablonDanychSzkoly();
     void vFunZapiszSzablonDanychSzkoly();
-    void OKButtonClick() { vFunZapiszSzablonDanychSzkoly(); }
-    void AnulujButtonClick() { reject(); }
-    void BitBtn1Click(); // "Wczytaj dane z:"
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void OKButtonClick() { vFunZapiszSzablonDanychSzkoly(); }
+    void AnulujButtonClick() { reject(); }
+    void BitBtn1Click(); // "Wczytaj dane z:"
     void FormShow();
     void showValues();
 

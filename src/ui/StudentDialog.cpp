@@ -139,12 +139,12 @@ void TFDaneUcznia::storeFields()
     loadFields();
 }
 
-void TFDaneUcznia::DodajUczniaToolButtonClick()
+void TFDaneUcznia::showForAdd()
 {
     m_state.UnsavedChanges = true;
     EditMode = false;
     m_record.student.vFunWyczyscDaneUcznia();
-    m_record.vFunWyczyscDokumenty();
+    m_record.clearDocuments();
     exec();
     m_list.bFunWczytajListeUczniow();
 }

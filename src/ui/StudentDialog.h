@@ -26,14 +26,12 @@ public:
     // The add-student command: marks the file changed, empties the student's data (keeping
     // year, town and voivodeship) and the eleven documents, shows the dialog in add mode, and
     // rebuilds the tree however it closes.
-    void DodajUczniaToolButtonClick();
+    void showForAdd();
     // The edit-student command, once a student is selected: shows the dialog in edit mode.
     void showForEdit();
 
     void vFunWczytajMiasta();
     void vFunWczytajWoj();
-    void OKButtonClick();
-    void AnulujButtonClick();
 
     QLineEdit* edit(const char* name) const;
     QComboBox* combo(const char* name) const;
@@ -42,6 +40,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void OKButtonClick();
+    void AnulujButtonClick();
     void FormShow();
     void loadFields();
     void storeFields();

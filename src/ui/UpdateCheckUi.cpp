@@ -37,7 +37,7 @@ void UpdateCheckUi::checkVersion(bool silent)
 {
     // Finished checks are let go; a check still waiting on the network goes on alongside.
     std::erase_if(m_workers, [](const auto& w) { return !w->running(); });
-    const QString serwer = strFunWczytajUstawienieLubDomyslne(kUstawienieSerwerAktualizacji);
+    const QString serwer = settingOrShippedDefault(kUpdateServerTag);
     auto worker = std::make_unique<update::Worker>();
     worker->start([this, serwer, silent](const std::atomic_bool& cancel) {
         const update::Sprawdzenie s = update::sprawdzWersje(serwer, &cancel);

@@ -78,7 +78,7 @@ void TFAktualizacja::FormShow()
     repaint();
 
     m_target = dataFolder().file(update::kPobranyPakiet);
-    const QString serwer = strFunWczytajUstawienieLubDomyslne(kUstawienieSerwerAktualizacji);
+    const QString serwer = settingOrShippedDefault(kUpdateServerTag);
     const QString target = m_target;
     // A window shown again waits for the worker of its last showing, which has ended.
     m_worker = std::make_unique<update::Worker>();
@@ -140,7 +140,7 @@ void TFAktualizacja::ZamknijButtonClick()
     }
     const QString signature = m_target + update::kRozszerzeniePodpisu;
     const update::WynikPodpisu wynik = update::sprawdzPodpis(
-        m_target, signature, strFunWczytajUstawienieLubDomyslne(kUstawienieKluczAktualizacji));
+        m_target, signature, settingOrShippedDefault(kUpdateKeyTag));
     if (wynik != update::WynikPodpisu::Poprawny) {
         // A package that is not the publisher's is never kept where it could be started.
         platform::deleteFile(m_target);

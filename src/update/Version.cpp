@@ -33,6 +33,6 @@ Wersja Wersja::fromBytes(const QByteArray& bytes)
     return w;
 }
 
-Wersja wersjaProgramu() { return {kWersjaGlowna, kWersjaPodrzedna, kWersjaWydanie}; }
+Wersja wersjaProgramu() { return {kVersionMajor, kVersionMinor, kVersionRelease}; }
 
 } // namespace update

@@ -33,11 +33,11 @@ TEST(SchoolTemplate, FileHoldsFiftyFiveLinesInFieldOrderAndReadsBack)
 
     t.setText("ZMIENNA_Szkola1_DATA_EDIT", cp(u"Policealna Szkoła <Zawodowa> nr 2"_qs));
     t.setText("ZMIENNA_DecyzjaNr_DATA_EDIT", "12/2020");
-    ASSERT_TRUE(vFunZapiszSzablonDanychSzkoly(t));
-    EXPECT_EQ(strFunSciezkaSzablonu(), mainDataDir() + "/dane_szkoly.set");
+    ASSERT_TRUE(bFunZapiszSzablonDanychSzkoly(t));
+    EXPECT_EQ(schoolTemplatePath(), mainDataDir() + "/dane_szkoly.set");
     Document back(schoolTemplateSchema());
     back.setText("ZMIENNA_NrSzkoly_DATA_EDIT", "left over"); // reading empties first
-    ASSERT_TRUE(vFunWczytajSzablonDanychSzkoly(back));
+    ASSERT_TRUE(bFunWczytajSzablonDanychSzkoly(back));
     EXPECT_TRUE(back == t);
     EXPECT_TRUE(QDir(mainDataDir()).entryList({"*.tmp", ".*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
@@ -54,7 +54,7 @@ TEST(SchoolTemplate, HandEditedFileSetsTheFieldsItNamesAndIgnoresTheRest)
                           "<ZMIENNA_DecyzjaNr_DATA_EDIT>first\n"
                           "<ZMIENNA_DecyzjaNr_DATA_EDIT>later > wins\n"_qs));
     Document t(schoolTemplateSchema());
-    ASSERT_TRUE(vFunWczytajSzablonDanychSzkoly(t));
+    ASSERT_TRUE(bFunWczytajSzablonDanychSzkoly(t));
     EXPECT_EQ(t.text("ZMIENNA_SzkolaWoj_DATA_EDIT"), "mazowieckie");
     EXPECT_EQ(t.text("ZMIENNA_NrSzkoly_DATA_EDIT"), "7");
     EXPECT_EQ(t.text("ZMIENNA_DecyzjaNr_DATA_EDIT"), "later > wins");
@@ -70,7 +70,7 @@ TEST(SchoolTemplate, FileErrorsAreReportedAsTabled)
     Document t(schoolTemplateSchema());
     t.setText("ZMIENNA_Szkola1_DATA_EDIT", "kept out");
     bool saved = true;
-    EXPECT_TRUE(vFunWczytajSzablonDanychSzkoly(t, &saved)); // no template saved yet: an empty one
+    EXPECT_TRUE(bFunWczytajSzablonDanychSzkoly(t, &saved)); // no template saved yet: an empty one
     EXPECT_FALSE(saved);
     EXPECT_EQ(t.text("ZMIENNA_Szkola1_DATA_EDIT"), "");
     EXPECT_TRUE(messages().shown().isEmpty());
@@ -79,18 +79,18 @@ TEST(SchoolTemplate, FileErrorsAreReportedAsTabled)
     const QString path = mainDataDir() + "/dane_szkoly.set";
     QDir().mkpath(path);
     t.setText("ZMIENNA_Szkola1_DATA_EDIT", "kept out");
-    EXPECT_FALSE(vFunWczytajSzablonDanychSzkoly(t));
+    EXPECT_FALSE(bFunWczytajSzablonDanychSzkoly(t));
     EXPECT_EQ(t.text("ZMIENNA_Szkola1_DATA_EDIT"), "");
     ASSERT_EQ(messages().shown().size(), 1);
-    EXPECT_EQ(messages().shown()[0].text, "Funkcja: vFunWczytajSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do odczytu\n"
+    EXPECT_EQ(messages().shown()[0].text, "Funkcja: bFunWczytajSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do odczytu\n"
                                               + path + "\nKod błędu: 21");
     EXPECT_EQ(messages().shown()[0].caption, "Błąd");
-    EXPECT_TRUE(readFile(mainDataDir() + "/logi.txt").contains("vFunWczytajSzablonDanychSzkoly"));
+    EXPECT_TRUE(readFile(mainDataDir() + "/logi.txt").contains("bFunWczytajSzablonDanychSzkoly"));
 
-    EXPECT_FALSE(vFunZapiszSzablonDanychSzkoly(t));
+    EXPECT_FALSE(bFunZapiszSzablonDanychSzkoly(t));
     ASSERT_EQ(messages().shown().size(), 2);
     EXPECT_TRUE(messages().shown()[1].text.startsWith(
-        "Funkcja: vFunZapiszSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do zapisu\n" + path + "\nKod błędu: "));
+        "Funkcja: bFunZapiszSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do zapisu\n" + path + "\nKod błędu: "));
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
@@ -208,8 +208,19 @@ TEST(GradePageLoad, NamesAndTheShorterFormCopyOnlyTheRowsThePageHas)
 
 TEST(MemoLimit, KeepsTheFirstLinesAndCutsPastedLinesBeyondTheLimit)
 {
-    EXPECT_EQ(vFunOgraniczLinie({"1", "2", "3", "4", "5"}, 3), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(vFunOgraniczLinie({"1", "2"}, 3), (QStringList{"1", "2"}));
+    const struct {
+        QStringList lines;
+        int limit;
+        QStringList kept;
+    } limits[] = {
+        {{"1", "2", "3", "4", "5"}, 3, {"1", "2", "3"}},
+        {{"1", "2"}, 3, {"1", "2"}},
+        {{"1", "2", "3"}, 0, {"1", "2", "3"}}, // no limit
+    };
+    for (auto c : limits) {
+        vFunOgraniczLinie(c.lines, c.limit);
+        EXPECT_EQ(c.lines, c.kept);
+    }
 
     struct Case {
         QString pasted;
@@ -232,20 +243,20 @@ TEST(MemoLimit, KeepsTheFirstLinesAndCutsPastedLinesBeyondTheLimit)
 
 TEST(FieldLabels, EveryFieldHasADistinctPolishNameNamingItsRowAndColumn)
 {
-    EXPECT_EQ(strFunOpisPola(doc(DocumentTable::ArkuszStr3), "ZMIENNA_ObowiazkoweEduOcn132_DATA_COMBOBOX"),
+    EXPECT_EQ(fieldDescription(doc(DocumentTable::ArkuszStr3), "ZMIENNA_ObowiazkoweEduOcn132_DATA_COMBOBOX"),
               "ocena, wiersz 13, kolumna 2");
-    EXPECT_EQ(strFunOpisPola(doc(DocumentTable::ArkuszStr2), "ZMIENNA_Szczegolne1_DATA_MEMO"),
+    EXPECT_EQ(fieldDescription(doc(DocumentTable::ArkuszStr2), "ZMIENNA_Szczegolne1_DATA_MEMO"),
               u"szczególne osiągnięcia, kolumna 1"_qs);
-    EXPECT_EQ(strFunOpisPola(doc(DocumentTable::Koniec), "ZMIENNA_RokSzkolny1_STR1_DATA_EDIT"),
+    EXPECT_EQ(fieldDescription(doc(DocumentTable::Koniec), "ZMIENNA_RokSzkolny1_STR1_DATA_EDIT"),
               "w roku szkolnym, pierwszy rok");
-    EXPECT_EQ(strFunOpisPola(doc(DocumentTable::ArkuszStr6), "ZMIENNA_LiczbaGodzin7_DATA_MEMO"),
+    EXPECT_EQ(fieldDescription(doc(DocumentTable::ArkuszStr6), "ZMIENNA_LiczbaGodzin7_DATA_MEMO"),
               "liczba godzin, wiersz 7");
-    EXPECT_EQ(strFunOpisPola(doc(DocumentTable::ArkuszStr1), "ZMIENNA_NrPesel11_DATA_EDIT"), "numer PESEL, znak 11");
-    EXPECT_EQ(strFunOpisPola(doc(DocumentTable::Koniec), "ZMIENNA_Nieznane_DATA_EDIT"), "");
+    EXPECT_EQ(fieldDescription(doc(DocumentTable::ArkuszStr1), "ZMIENNA_NrPesel11_DATA_EDIT"), "numer PESEL, znak 11");
+    EXPECT_EQ(fieldDescription(doc(DocumentTable::Koniec), "ZMIENNA_Nieznane_DATA_EDIT"), "");
     for (int entry = 0; entry < DocumentTable::Count; ++entry) {
         QSet<QString> seen;
         for (const FieldSpec& f : doc(entry).fields) {
-            const QString label = strFunOpisPola(doc(entry), f.name);
+            const QString label = fieldDescription(doc(entry), f.name);
             EXPECT_FALSE(label.contains(u"Opis"_qs) || label.contains(u"Ocn"_qs)) << label.toStdString();
             EXPECT_FALSE(seen.contains(label)) << doc(entry).formName.constData() << ": " << label.toStdString();
             seen.insert(label);

@@ -32,7 +32,7 @@ TEST(FieldBoxes, ShippedLayoutsPlaceEveryFieldOfEveryEditor)
         const DocumentSchema& schema = DocumentTable::schema(entry);
         const int type = formattingTypeOfEntry(entry);
         ASSERT_GE(type, 0);
-        const QString path = QStringLiteral(TELMORA_SHIPPED_DATA_DIR "/") + strFunWzglednyPlikKalibracji(type);
+        const QString path = QStringLiteral(TELMORA_SHIPPED_DATA_DIR "/") + layoutFileOfType(type);
         const QHash<QByteArray, QRect> boxes = readFieldBoxes(path, schema);
         for (const FieldSpec& f : schema.fields)
             EXPECT_TRUE(boxes.contains(f.name)) << schema.formName.constData() << " " << f.name.constData();

@@ -52,16 +52,16 @@ TEST(FormattingObjects, BasicListsVariablesAndAdvancedEveryRecordInFileOrder)
                 "xZMIENNA_C>5\n"
                 "<ZMIENNA_A_STR1_DATA_EDIT>9,9,9,9,Arial,10,0,0,0,0,0\n");
     QList<QByteArray> names;
-    ASSERT_TRUE(bFunWczytajObiektyKalibracji(layout(), false, names));
+    ASSERT_TRUE(readLayoutObjectNames(layout(), false, names));
     // The first character is dropped whatever it is; a name found twice is listed twice.
     EXPECT_EQ(decoded(names), (QStringList{"ZMIENNA_A_STR1_DATA_EDIT", "ZMIENNA_C", "ZMIENNA_A_STR1_DATA_EDIT"}));
-    ASSERT_TRUE(bFunWczytajObiektyKalibracji(layout(), true, names));
+    ASSERT_TRUE(readLayoutObjectNames(layout(), true, names));
     EXPECT_EQ(decoded(names), (QStringList{"GRAFIKA: ORZELEK", "ZMIENNA_A_STR1_DATA_EDIT", "STALY_B_STR2_DATA_LABEL",
                                            "ZMIENNA_C", "ZMIENNA_A_STR1_DATA_EDIT"}));
     EXPECT_TRUE(messages().shown().isEmpty());
 
     QFile::remove(layout());
-    EXPECT_FALSE(bFunWczytajObiektyKalibracji(layout(), true, names));
+    EXPECT_FALSE(readLayoutObjectNames(layout(), true, names));
     EXPECT_TRUE(names.isEmpty());
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Funckcja: vFunWczytajZmienneKalibracji()\n\nBłąd otwarcia pliku do "
@@ -77,18 +77,18 @@ TEST(FormattingObjects, TheRecordOfAnObjectIsFoundByItsBracketedName)
         const QString stamp = "<GRAFIKA: PIECZATKA>363,1050,522,1209,Tahoma,12,2,1,0,1,0\n";
         writeLayout(photoFirst ? photo + stamp : stamp + photo);
         TRekordKalibracji r;
-        ASSERT_EQ(iFunWczytajRekordObiektu(layout(), "GRAFIKA: PIECZATKA", r), WynikSzukaniaObiektu::Znaleziony);
+        ASSERT_EQ(findLayoutRecord(layout(), "GRAFIKA: PIECZATKA", r), LayoutRecordSearch::Found);
         EXPECT_EQ(r.Nazwa, "GRAFIKA: PIECZATKA");
         EXPECT_EQ(QList<qint32>({r.X1, r.Y1, r.X2, r.Y2, r.RozmiarCzcionki, r.Wyrownanie}),
                   QList<qint32>({363, 1050, 522, 1209, 12, 2}));
     }
     TRekordKalibracji r;
     r.X1 = 77;
-    EXPECT_EQ(iFunWczytajRekordObiektu(layout(), "GRAFIKA: ORZELEK", r), WynikSzukaniaObiektu::Brak);
+    EXPECT_EQ(findLayoutRecord(layout(), "GRAFIKA: ORZELEK", r), LayoutRecordSearch::Missing);
     EXPECT_EQ(r.X1, 77);
 
     QFile::remove(layout());
-    EXPECT_EQ(iFunWczytajRekordObiektu(layout(), "X", r), WynikSzukaniaObiektu::Blad);
+    EXPECT_EQ(findLayoutRecord(layout(), "X", r), LayoutRecordSearch::Failed);
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text,
               "Funkcja: VariableComboBoxChange()\n\nBłąd otwarcia pliku do odczytu\n" + layout() + "\nKod błędu: 2");
@@ -100,14 +100,14 @@ TEST(FormattingObjects, RestoreCopiesTheShippedFileOrLeavesTheWorkingOne)
     const QString shipped = installDir() + "/kalibracja/kalibracja_telmora_arkusz_str2.set";
     const QString working = strFunPlikKalibracji(4);
     writeFile(working, "<ZMIENNA_X_DATA_EDIT>1,2,3,4,Arial,10,0,0,0,0,0\r\n");
-    ASSERT_TRUE(bFunPrzywrocPlikKalibracji(4));
+    ASSERT_TRUE(restoreLayoutFile(4));
     EXPECT_EQ(readFile(working), readFile(shipped));
     EXPECT_TRUE(messages().shown().isEmpty());
 
     const QByteArray changed = "<ZMIENNA_X_DATA_EDIT>1,2,3,4,Arial,10,0,0,0,0,0\r\n";
     writeFile(working, changed);
     QFile::remove(shipped);
-    EXPECT_FALSE(bFunPrzywrocPlikKalibracji(4));
+    EXPECT_FALSE(restoreLayoutFile(4));
     EXPECT_EQ(readFile(working), changed);
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Funkcja: PrzywrocUstawieniaButtonClick()\n\nBłąd kopiowania pliku\nCel: "
@@ -120,18 +120,18 @@ TEST(FormattingObjects, RestoreCopiesTheShippedFileOrLeavesTheWorkingOne)
 
 TEST(FormattingObjects, QuestionsAndTypeNames)
 {
-    EXPECT_EQ(strFunPytaniePrzywrocenia(1),
+    EXPECT_EQ(restoreLayoutQuestion(1),
               "Czy na pewno chcesz przywrócić orginalne ustawienia kalibracji dla świadectw\nTelmora koniec bez "
               "kropek\n\n");
-    EXPECT_EQ(strFunPytaniePrzywrocenia(11), "Czy na pewno chcesz przywrócić orginalne ustawienia kalibracji dla "
+    EXPECT_EQ(restoreLayoutQuestion(11), "Czy na pewno chcesz przywrócić orginalne ustawienia kalibracji dla "
                                              "świadectw\nArkusz ocen str 6 MEN-I/46b/2\n\n");
-    EXPECT_EQ(strFunPytanieGrupowe(3), "Czy na pewno chcesz zmienić ustawienia typu:\n-rozmiar czcionki\n-typ "
+    EXPECT_EQ(groupChangeQuestion(3), "Czy na pewno chcesz zmienić ustawienia typu:\n-rozmiar czcionki\n-typ "
                                        "(nazwa) czcionki\n-wyrównanie\n-krój czcionki\ndla wszystkich stałych "
                                        "strony 2 na świadectwie ?");
-    EXPECT_TRUE(strFunPytanieGrupowe(4).isEmpty());
-    EXPECT_EQ(strFunNazwaTypuKalibracji(0), "Świadectwo ukończenia");
-    EXPECT_EQ(strFunNazwaTypuKalibracji(7), "Arkusz ocen str 3 MEN-I/46b/2");
-    EXPECT_TRUE(strFunNazwaTypuKalibracji(12).isEmpty());
+    EXPECT_TRUE(groupChangeQuestion(4).isEmpty());
+    EXPECT_EQ(layoutTypeName(0), "Świadectwo ukończenia");
+    EXPECT_EQ(layoutTypeName(7), "Arkusz ocen str 3 MEN-I/46b/2");
+    EXPECT_TRUE(layoutTypeName(12).isEmpty());
 }
 
 TEST(FormattingObjects, WholeNumbersOnly)
@@ -147,7 +147,7 @@ TEST(FormattingObjects, WholeNumbersOnly)
     };
     for (const auto& c : cases) {
         qint32 v = -99;
-        EXPECT_EQ(bFunLiczbaCalkowita(QString::fromLatin1(c.text), v), c.ok) << c.text;
+        EXPECT_EQ(parseWholeNumber(QString::fromLatin1(c.text), v), c.ok) << c.text;
         if (c.ok)
             EXPECT_EQ(v, c.value) << c.text;
         else
@@ -162,7 +162,7 @@ TEST(SampleTexts, CertificateAndTitlePagesGetTheirTablesOverTheirData)
     koniec.setText("ZMIENNA_Szkola1_STR1_DATA_EDIT", "prawdziwa");
     Document& title = *record.documentOfForm("TFArkuszStr1");
     Document& titleB = *record.documentOfForm("TFArkuszStr1b");
-    vFunWypelnijWszystkiePrzykladami(record);
+    fillAllWithSamples(record);
 
     EXPECT_EQ(text(koniec, "ZMIENNA_ImieNazwisko_STR1_DATA_EDIT"), "imię i nazwisko");
     EXPECT_EQ(text(koniec, "ZMIENNA_Szkola1_STR1_DATA_EDIT"), "szkoła 1");
@@ -198,7 +198,7 @@ TEST(SampleTexts, SubjectPagesAreEmptiedAndFilledByTheirScheme)
             else
                 d.setTextAt(f, "stare");
     }
-    vFunWypelnijWszystkiePrzykladami(record);
+    fillAllWithSamples(record);
 
     const Document& str2 = *record.documentOfForm("TFArkuszStr2");
     for (int n = 1; n <= 28; ++n) {

@@ -67,7 +67,7 @@ TEST(FormattingParser, MissingCommasKeepThePreviousValues)
 
     // A line without ">" changes nothing at all.
     const auto same = parsed("10,20,30,40,Tahoma,1,1,1,1,1,1", before);
-    EXPECT_EQ(strFunLiniaRekordu(same), strFunLiniaRekordu(before));
+    EXPECT_EQ(recordLine(same), recordLine(before));
 }
 
 TEST(FormattingParser, NamesAndNumbersFollowTheirRules)
@@ -104,10 +104,10 @@ TEST(FormattingFiles, PathsOfTheTwelveTypes)
     EXPECT_EQ(strFunPlikKalibracji(11), mainDataDir() + "/kalibracja/kalibracja_telmora_arkusz_str6b.set");
     EXPECT_TRUE(strFunPlikKalibracji(-1).isEmpty());
     EXPECT_TRUE(strFunPlikKalibracji(12).isEmpty());
-    EXPECT_EQ(strFunFormularzTypuKalibracji(1), "TFKoniec");
-    EXPECT_EQ(strFunFormularzTypuKalibracji(7), "TFArkuszStr3b");
-    EXPECT_EQ(strFunFormularzTypuKalibracji(9), "TFArkuszStr5");
-    EXPECT_TRUE(strFunFormularzTypuKalibracji(12).isEmpty());
+    EXPECT_EQ(layoutTypeForm(1), "TFKoniec");
+    EXPECT_EQ(layoutTypeForm(7), "TFArkuszStr3b");
+    EXPECT_EQ(layoutTypeForm(9), "TFArkuszStr5");
+    EXPECT_TRUE(layoutTypeForm(12).isEmpty());
 }
 
 TEST(FormattingWriter, ReplacesOnlyTheBracketedNameAndDropsBlankLines)
@@ -190,7 +190,7 @@ TEST(FormattingWriter, AFolderInPlaceOfTheFileIsAReadFailure)
 {
     QDir().mkpath(formattingFile());
     EXPECT_FALSE(bFunZapiszRekordKalibracji(formattingFile(), record("<A>")));
-    EXPECT_FALSE(bFunZapiszGrupeKalibracji(formattingFile(), 0, {"Arial", 10, 2, true, false, false, false}));
+    EXPECT_FALSE(saveLayoutGroupFont(formattingFile(), 0, {"Arial", 10, 2, true, false, false, false}));
     EXPECT_EQ(messages().texts(),
               QStringList({"Błąd podczas próby otwarcia pliku do odczytu\n" + formattingFile() + "\nKod błędu :21",
                            "Błąd otwarcia pliku do odczytu\n" + formattingFile() + "\nKod błędu: 21"}));
@@ -213,7 +213,7 @@ TEST(FormattingWriter, AFailedReplacementKeepsTheOldFile)
     EXPECT_EQ(readFile(path), "<A>1,2,3,4,Arial,12,0,0,0,0,0 STR1 ZMIENNA:\r\n");
 
     messages().clear();
-    EXPECT_FALSE(bFunZapiszGrupeKalibracji(path, 0, {"Arial", 10, 2, true, false, false, false}));
+    EXPECT_FALSE(saveLayoutGroupFont(path, 0, {"Arial", 10, 2, true, false, false, false}));
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_TRUE(messages().shown()[0].text.startsWith("Błąd podczas próby zastąpienia pliku\nCel: " + path));
     EXPECT_EQ(readFile(path), "<A>1,2,3,4,Arial,12,0,0,0,0,0 STR1 ZMIENNA:\r\n");
@@ -226,7 +226,7 @@ TEST(FormattingGroups, RewritesTheFontPartOfTheGroupOnly)
                     "<M>1,2,3,4 STRONA1 STALY:,Tahoma,12,0,0,0,0,0\n"
                     "<K STR1 ZMIENNA:>1,2,3\n"
                     "<L STR1 ZMIENNA:>7,8,9,10,Arial,1,1,1,1,1,1,extra");
-    EXPECT_TRUE(bFunZapiszGrupeKalibracji(formattingFile(), 0, {"Arial", 10, 2, true, false, false, false}));
+    EXPECT_TRUE(saveLayoutGroupFont(formattingFile(), 0, {"Arial", 10, 2, true, false, false, false}));
     EXPECT_EQ(readFile(formattingFile()), cp1250Lines("<N>1,2,3,4 STR1 ZMIENNA:,Arial,10,2,1,0,0,0\n"
                                                       "\n"
                                                       "<M>1,2,3,4 STRONA1 STALY:,Tahoma,12,0,0,0,0,0\n"
@@ -235,22 +235,22 @@ TEST(FormattingGroups, RewritesTheFontPartOfTheGroupOnly)
     EXPECT_TRUE(messages().shown().isEmpty());
     EXPECT_FALSE(QFile::exists(mainDataDir() + "/pos.tmp"));
 
-    EXPECT_TRUE(bFunZapiszGrupeKalibracji(formattingFile(), 2, {"Times New Roman", 9, 0, false, true, true, true}));
+    EXPECT_TRUE(saveLayoutGroupFont(formattingFile(), 2, {"Times New Roman", 9, 0, false, true, true, true}));
     EXPECT_TRUE(readFile(formattingFile()).contains("<M>1,2,3,4 STRONA1 STALY:,Times New Roman,9,0,0,1,1,1\r\n"));
-    EXPECT_FALSE(bFunZapiszGrupeKalibracji(formattingFile(), 4, {}));
+    EXPECT_FALSE(saveLayoutGroupFont(formattingFile(), 4, {}));
 }
 
 TEST(FormattingGroups, OpenFailuresGiveTheirMessages)
 {
     QDir().mkpath(mainDataDir());
-    EXPECT_FALSE(bFunZapiszGrupeKalibracji(formattingFile(), 1, {"Arial", 10, 0, false, false, false, false}));
+    EXPECT_FALSE(saveLayoutGroupFont(formattingFile(), 1, {"Arial", 10, 0, false, false, false, false}));
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Błąd otwarcia pliku do odczytu\n" + formattingFile() + "\nKod błędu: 2");
 
     writeFormatting("<N>1,2,3,4 STRONA2 ZMIENNA:,Tahoma,12,0,0,0,0,0");
     QDir().mkpath(mainDataDir() + "/pos.tmp");
     messages().clear();
-    EXPECT_FALSE(bFunZapiszGrupeKalibracji(formattingFile(), 1, {"Arial", 10, 0, false, false, false, false}));
+    EXPECT_FALSE(saveLayoutGroupFont(formattingFile(), 1, {"Arial", 10, 0, false, false, false, false}));
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, "Funkcja: vFunZastosujGrupowo()\n\nBłąd otwarcia pliku do zapisu\n"
                                               + mainDataDir() + "/pos.tmp\nKod błędu: 21");

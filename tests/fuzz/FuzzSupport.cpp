@@ -49,7 +49,7 @@ void setUp()
     platform::setInstallDirOverride(QStringLiteral(TELMORA_FUZZ_DATA_DIR));
     static SilentMessages silent;
     platform::setMessages(&silent);
-    if (!bFunUtworzGlownyKatalog() || !bFunSprawdzPlikiKatalogi()) {
+    if (!makeDataFolder() || !bFunSprawdzPlikiKatalogi()) {
         std::fprintf(stderr, "cannot provision the data folder from %s\n", TELMORA_FUZZ_DATA_DIR);
         std::abort();
     }

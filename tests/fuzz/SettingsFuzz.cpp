@@ -9,11 +9,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::setUp();
     fuzz::writeFile(dataFolder().settings(), data, size);
-    static const QString tags[] = {kUstawienieWykreskujPuste, kUstawienieDrukujKropki, kUstawienieSzablonDanychSzkoly,
-                                   kUstawienieMarginesy, kUstawienieSkojarzenie};
+    static const QString tags[] = {kCrossOutEmptyTag, kPrintDotsTag, kSchoolTemplateTag,
+                                   kMarginPresetTag, kFileAssociationTag};
     for (const QString& tag : tags)
         (void)strFunWczytajDanaZPlikuUstawien(tag);
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieDrukujKropki, QStringLiteral("TAK"));
+    bFunZapiszDanaDoPlikuUstawien(kPrintDotsTag, QStringLiteral("TAK"));
     fuzz::forgetLog();
     return 0;
 }

@@ -15,7 +15,7 @@ namespace {
 QString presets() { return mainDataDir() + "/marginesy.set"; }
 void setPresets(const QByteArray& bytes)
 {
-    bFunUtworzGlownyKatalog();
+    makeDataFolder();
     writeFile(presets(), bytes);
 }
 PresetValues v(std::initializer_list<const char*> texts)
@@ -57,7 +57,7 @@ TEST(MarginPresets, ListAndLoadReadTheFileAsItStands)
 
 TEST(MarginPresets, UnreadableFileIsReportedByEachOperation)
 {
-    bFunUtworzGlownyKatalog();
+    makeDataFolder();
     QStringList names{"stare"};
     PresetValues values = v({"1", "2", "3", "4", "5", "6", "7", "8"});
     EXPECT_FALSE(bFunWczytajListeUstawienMarginesow(names));

@@ -26,9 +26,9 @@ TEST(DataFolder, StartMakesTheDataFolderAndAMissingDataRoot)
     // Only computing the path makes nothing.
     EXPECT_EQ(strFunSciezkaGlownegoKatalogu(), mainDataDir());
     EXPECT_FALSE(QDir(dataHome()).exists());
-    EXPECT_TRUE(bFunUtworzGlownyKatalog());
+    EXPECT_TRUE(makeDataFolder());
     EXPECT_TRUE(QDir(mainDataDir()).exists());
-    EXPECT_TRUE(bFunUtworzGlownyKatalog());
+    EXPECT_TRUE(makeDataFolder());
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 

@@ -43,9 +43,9 @@ TEST(FileAssociation, FirstStartRegistersForTheUserAndTheSecondChangesNothing)
     provisionDataFolder();
     ASSERT_TRUE(haveTool("update-mime-database") && haveTool("update-desktop-database"))
         << "shared-mime-info and desktop-file-utils are needed";
-    vFunUstawSkojarzeniePlikow();
+    setUpFileAssociation();
     EXPECT_TRUE(messages().shown().isEmpty());
-    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieSkojarzenie), "FALSE");
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kFileAssociationTag), "FALSE");
 
     const QString entry = QString::fromUtf8(readFile(entryPath()));
     EXPECT_TRUE(entry.contains(platform::desktopExecLine(QCoreApplication::applicationFilePath()) + "\n")) << qPrintable(entry);
@@ -59,23 +59,23 @@ TEST(FileAssociation, FirstStartRegistersForTheUserAndTheSecondChangesNothing)
 
     // A second start: the setting says it is done, nothing is written again.
     QFile::remove(entryPath());
-    vFunUstawSkojarzeniePlikow();
+    setUpFileAssociation();
     EXPECT_FALSE(QFile::exists(entryPath()));
 }
 
 TEST(FileAssociation, UnwritableFoldersAreReportedAndTriedAgainNextStart)
 {
     provisionDataFolder();
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieSkojarzenie, "TRUE");
+    bFunZapiszDanaDoPlikuUstawien(kFileAssociationTag, "TRUE");
     // A file where the folder of desktop entries should be.
     writeFile(dataHome() + "/applications", "nie folder");
-    vFunUstawSkojarzeniePlikow();
+    setUpFileAssociation();
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, kNoRights);
     EXPECT_EQ(messages().shown()[0].caption, "");
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Error);
     EXPECT_TRUE(platform::fromCp1250(readFile(dataFolder().log())).replace("\r\n", "\n").contains(kNoRights));
-    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieSkojarzenie), "TRUE");
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kFileAssociationTag), "TRUE");
 }
 
 TEST(FileAssociation, ExecLineKeepsAnyPathWholeAndTheEntryValidates)
@@ -96,21 +96,21 @@ TEST(FileAssociation, ExecLineKeepsAnyPathWholeAndTheEntryValidates)
     EXPECT_EQ(validate(installDir() + "/skojarzenie/zelvor-telmora.desktop"), "");
     ASSERT_EQ(platform::registerFileAssociation(dataHome(), installDir() + "/skojarzenie",
                                                 "/opt/Moje Programy/te\"l$mora"),
-              platform::Skojarzenie::Zarejestrowane);
+              platform::AssociationResult::Registered);
     EXPECT_EQ(validate(entryPath()), "");
 }
 
 TEST(Help, ManualAndContactOpenThroughTheDesktop)
 {
     provisionDataFolder();
-    vFunOtworzPomoc();
-    vFunOtworzPomoc(kPomocDrukowanie);
+    openManual();
+    openManual(kManualPrinting);
     // The manual comes from the installation folder, never from the data folder.
     EXPECT_EQ(opener().opened(), (QList<QUrl>{QUrl::fromLocalFile(installDir() + "/pomoc/index.html"),
                                               QUrl::fromLocalFile(installDir() + "/pomoc/drukowanie.html")}));
 
     opener().clear();
-    vFunOtworzStroneKontaktu();
+    openContactPage();
     ASSERT_EQ(opener().opened().size(), 1);
     EXPECT_EQ(opener().opened()[0].scheme(), "https");
     EXPECT_EQ(opener().opened()[0].path() + "?" + opener().opened()[0].query(),
@@ -118,10 +118,10 @@ TEST(Help, ManualAndContactOpenThroughTheDesktop)
 
     // The user's own address wins; an address that is not a web page is not opened.
     opener().clear();
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieStronaKontaktu, "http://szkola.example/kontakt");
-    vFunOtworzStroneKontaktu();
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieStronaKontaktu, "file:///bin/sh");
-    vFunOtworzStroneKontaktu();
+    bFunZapiszDanaDoPlikuUstawien(kContactPageTag, "http://szkola.example/kontakt");
+    openContactPage();
+    bFunZapiszDanaDoPlikuUstawien(kContactPageTag, "file:///bin/sh");
+    openContactPage();
     EXPECT_EQ(opener().opened(), (QList<QUrl>{QUrl("http://szkola.example/kontakt")}));
 }
 
@@ -129,9 +129,9 @@ TEST(Help, SettingsMissingFromAnOlderFileComeFromTheShippedOne)
 {
     provisionDataFolder();
     writeFile(mainDataDir() + "/ustawienia.set", "<WYKRESKUJ PUSTE>TRUE\r\n");
-    EXPECT_EQ(strFunWczytajUstawienieLubDomyslne(kUstawienieSerwerAktualizacji), "https://zelvor.pl");
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieSerwerAktualizacji, "http://127.0.0.1:8080");
-    EXPECT_EQ(strFunWczytajUstawienieLubDomyslne(kUstawienieSerwerAktualizacji), "http://127.0.0.1:8080");
+    EXPECT_EQ(settingOrShippedDefault(kUpdateServerTag), "https://zelvor.pl");
+    bFunZapiszDanaDoPlikuUstawien(kUpdateServerTag, "http://127.0.0.1:8080");
+    EXPECT_EQ(settingOrShippedDefault(kUpdateServerTag), "http://127.0.0.1:8080");
 }
 
 TEST(Help, ManualPagesAndTheirPicturesAreInTheBuild)

@@ -19,26 +19,26 @@ QString settingsPath() { return mainDataDir() + "/ustawienia.set"; }
 TEST(Settings, ReadTakesFirstMatchingLineAfterItsFirstBracket)
 {
     writeFile(settingsPath(), cp1250Lines("# komentarz\n<MARGINESY>HP > Canon\nx<MARGINESY>drugi\n<DRUKUJ KROPKI>\n"));
-    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy), "HP > Canon");
-    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieDrukujKropki), "");
-    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste), "");
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kMarginPresetTag), "HP > Canon");
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kPrintDotsTag), "");
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kCrossOutEmptyTag), "");
 }
 
 TEST(Settings, WriteReplacesEveryMatchAddsMissingAndKeepsOtherLinesWithCrLf)
 {
     writeFile(settingsPath(), "# uwaga\n<WYKRESKUJ PUSTE>TRUE\r\n\r\n<INNY>1\n<WYKRESKUJ PUSTE>X\n");
-    ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, "FALSE"));
+    ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kCrossOutEmptyTag, "FALSE"));
     EXPECT_EQ(readFile(settingsPath()), "# uwaga\r\n<WYKRESKUJ PUSTE>FALSE\r\n\r\n<INNY>1\r\n<WYKRESKUJ PUSTE>FALSE\r\n");
-    ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, QStringLiteral("Łódź > A4")));
-    ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, QStringLiteral("Łódź > A5")));
+    ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kMarginPresetTag, QStringLiteral("Łódź > A4")));
+    ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kMarginPresetTag, QStringLiteral("Łódź > A5")));
     EXPECT_TRUE(readFile(settingsPath()).endsWith("<INNY>1\r\n<WYKRESKUJ PUSTE>FALSE\r\n<MARGINESY>\xa3\xf3\x64\x9f > A5\r\n"));
-    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy), QStringLiteral("Łódź > A5"));
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kMarginPresetTag), QStringLiteral("Łódź > A5"));
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 
 TEST(Settings, MissingFileReportsReadFailureAndStoresNothing)
 {
-    EXPECT_FALSE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, "TRUE"));
+    EXPECT_FALSE(bFunZapiszDanaDoPlikuUstawien(kCrossOutEmptyTag, "TRUE"));
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown().first().text, "Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\nBłąd otwarcia pliku do odczytu:\n"
                                                    + settingsPath() + "\nKod błędu: 2");
@@ -48,8 +48,8 @@ TEST(Settings, MissingFileReportsReadFailureAndStoresNothing)
 TEST(Settings, AFolderInPlaceOfTheFileIsAReadFailure)
 {
     QDir().mkpath(settingsPath());
-    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieWykreskujPuste), "");
-    EXPECT_FALSE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, "TRUE"));
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kCrossOutEmptyTag), "");
+    EXPECT_FALSE(bFunZapiszDanaDoPlikuUstawien(kCrossOutEmptyTag, "TRUE"));
     EXPECT_EQ(messages().texts(), QStringList{"Funkcja: bFunZapiszDanaDoPlikuUstawien()\n\nBłąd otwarcia pliku do odczytu:\n"
                                               + settingsPath() + "\nKod błędu: 21"});
     EXPECT_TRUE(QDir(settingsPath()).exists());
@@ -60,7 +60,7 @@ TEST(Settings, UnwritableRewriteFileKeepsOldSettings)
     writeFile(settingsPath(), "<WYKRESKUJ PUSTE>TRUE\r\n");
     // A folder in the place of the rewrite file cannot be opened for writing, even by root.
     QDir().mkpath(mainDataDir() + "/ustawienia.tmp");
-    EXPECT_FALSE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, "FALSE"));
+    EXPECT_FALSE(bFunZapiszDanaDoPlikuUstawien(kCrossOutEmptyTag, "FALSE"));
     EXPECT_EQ(readFile(settingsPath()), "<WYKRESKUJ PUSTE>TRUE\r\n");
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_TRUE(messages().shown().first().text.startsWith(
@@ -111,7 +111,7 @@ TEST(EventLog, EntriesAreUtcStampedTwoDigitAndDashTerminated)
     };
     for (const auto& c : cases) {
         platform::setFixedUtcNow(c.when.toUTC());
-        EXPECT_EQ(strFunZnacznikCzasuLogu(), c.stamp);
+        EXPECT_EQ(logTimeStamp(), c.stamp);
     }
     platform::setFixedUtcNow(QDateTime(QDate(2013, 3, 7), QTime(9, 5, 3), Qt::UTC));
     reportFailure("Funkcja: x()\n\nBłąd\nścieżka");

@@ -237,7 +237,7 @@ TEST(FileCommands, FailedSavesSayWhyAndKeepTheUsersFile)
     messages().setNextFileName(root() + "/brak/plik.tlmr");
     EXPECT_FALSE(w.commands.saveAs());
     ASSERT_EQ(messages().shown().size(), 1);
-    EXPECT_EQ(messages().shown()[0].text, "Funkcja: vFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby kopiowania pliku\nz\n"
+    EXPECT_EQ(messages().shown()[0].text, "Funkcja: bFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby kopiowania pliku\nz\n"
                                               + workingCopy() + "\ndo\n" + root()
                                               + "/brak/plik.tlmr\nKod błędu: 2\n\nDane nie zostały zapisane.");
     EXPECT_EQ(w.state.CurrentFile, userFile("moj.tlmr"));

@@ -121,7 +121,7 @@ TEST(KillTest, RewrittenFilesAreWholeOldOrNewAfterEveryKill)
     // The two versions of the settings and of the formatting file, as the writers make them.
     QByteArray settings[2], formattingFiles[2];
     for (int v = 0; v < 2; ++v) {
-        ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, v ? "TRUE" : "FALSE"));
+        ASSERT_TRUE(bFunZapiszDanaDoPlikuUstawien(kCrossOutEmptyTag, v ? "TRUE" : "FALSE"));
         settings[v] = readFile(dataFolder().file("ustawienia.set"));
         ASSERT_TRUE(bFunZapiszRekordKalibracji(formatting, moved[v]));
         formattingFiles[v] = readFile(formatting);
@@ -134,7 +134,7 @@ TEST(KillTest, RewrittenFilesAreWholeOldOrNewAfterEveryKill)
             case 0: CertificateFile::workingCopy().replaceRecord("Zmienny Jan", "Zmienny Jan", changing[0]); break;
             case 1: CertificateFile::workingCopy().replaceRecord("Zmienny Jan", "Zmienny Jan", changing[1]); break;
             case 2: CertificateFile::workingCopy().bFunUsunDaneUcznia("Zmienny Jan"); break;
-            case 3: bFunZapiszDanaDoPlikuUstawien(kUstawienieWykreskujPuste, step % 2 ? "TRUE" : "FALSE"); break;
+            case 3: bFunZapiszDanaDoPlikuUstawien(kCrossOutEmptyTag, step % 2 ? "TRUE" : "FALSE"); break;
             case 4: bFunZapiszRekordKalibracji(formatting, moved[step % 2]); break;
             }
         });
@@ -186,11 +186,11 @@ TEST(KillTest, AfterEveryKillRecoveryOffersWholeRecordsOnlyAndSavesLeaveNoHidden
         // The user's file is always whole.
         ASSERT_TRUE(wholeRecords(readFile(user), known)) << "user's file";
         RecoveryOffer offer;
-        if (bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer)) {
+        if (findRecoveryOffer(CertificateFile::workingCopy(), offer)) {
             ++offered;
             dropped += offer.dropsIncompleteRecord;
             ASSERT_EQ(offer.file, user);
-            ASSERT_TRUE(bFunPrzygotujOdzyskanaKopie(CertificateFile::workingCopy(), offer));
+            ASSERT_TRUE(prepareRecoveredCopy(CertificateFile::workingCopy(), offer));
         }
         // Recovered or not, what the working copy holds is whole records: a record cut short
         // is always marked unsaved, so recovery finds and drops it.

@@ -55,32 +55,32 @@ TEST(Recovery, TheCompanionFollowsOpenChangeAndSaveAndGoesWithTheWorkingCopy)
     Window w;
     ASSERT_TRUE(w.commands.bFunOtworzPlikSwiadectw(user));
     WorkingCopyInfo info;
-    ASSERT_TRUE(bFunWczytajStanKopiiRoboczej(info));
+    ASSERT_TRUE(readWorkingCopyInfo(info));
     EXPECT_EQ(info.file, user);
     EXPECT_FALSE(info.unsaved);
     RecoveryOffer offer;
-    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer)); // nothing unsaved
+    EXPECT_FALSE(findRecoveryOffer(CertificateFile::workingCopy(), offer)); // nothing unsaved
 
     ASSERT_TRUE(CertificateFile::workingCopy().bFunDopiszDaneUcznia("Zych Ewa", recordOf("Zych", "Ewa")));
-    ASSERT_TRUE(bFunWczytajStanKopiiRoboczej(info));
+    ASSERT_TRUE(readWorkingCopyInfo(info));
     EXPECT_EQ(info.file, user);
     EXPECT_TRUE(info.unsaved);
-    ASSERT_TRUE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
+    ASSERT_TRUE(findRecoveryOffer(CertificateFile::workingCopy(), offer));
     EXPECT_EQ(offer.file, user);
     EXPECT_FALSE(offer.dropsIncompleteRecord);
 
     w.state.CurrentFile = user;
     ASSERT_TRUE(w.commands.save());
-    ASSERT_TRUE(bFunWczytajStanKopiiRoboczej(info));
+    ASSERT_TRUE(readWorkingCopyInfo(info));
     EXPECT_FALSE(info.unsaved);
-    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
+    EXPECT_FALSE(findRecoveryOffer(CertificateFile::workingCopy(), offer));
 
     // A delete marks it again; a new file takes the working copy and its companion away.
     ASSERT_TRUE(CertificateFile::workingCopy().bFunUsunDaneUcznia("Zych Ewa"));
-    EXPECT_TRUE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
+    EXPECT_TRUE(findRecoveryOffer(CertificateFile::workingCopy(), offer));
     w.commands.vFunNowyPlikSwiadectw();
     EXPECT_FALSE(QFile::exists(companion()));
-    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
+    EXPECT_FALSE(findRecoveryOffer(CertificateFile::workingCopy(), offer));
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 
@@ -103,14 +103,14 @@ TEST(Recovery, ARecordWithoutItsEndLineIsDroppedAndTheQuestionSaysSo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(workingCopy(), whole + c.tail);
-        ASSERT_TRUE(bFunZapiszStanKopiiRoboczej({root() + "/klasa.tlmr", true}));
+        ASSERT_TRUE(writeWorkingCopyInfo({root() + "/klasa.tlmr", true}));
         RecoveryOffer offer;
-        ASSERT_TRUE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
+        ASSERT_TRUE(findRecoveryOffer(CertificateFile::workingCopy(), offer));
         EXPECT_EQ(offer.dropsIncompleteRecord, c.drops);
         EXPECT_EQ(readFile(workingCopy()), whole + c.tail); // the check changes nothing
-        ASSERT_TRUE(bFunPrzygotujOdzyskanaKopie(CertificateFile::workingCopy(), offer));
+        ASSERT_TRUE(prepareRecoveredCopy(CertificateFile::workingCopy(), offer));
         EXPECT_EQ(readFile(workingCopy()), c.drops ? whole : whole + c.tail);
-        EXPECT_EQ(strFunPytanieOdzyskiwania(offer),
+        EXPECT_EQ(recoveryQuestion(offer),
                   "Program nie został poprawnie zamknięty. Znaleziono niezapisane zmiany w pliku:\n" + root()
                       + "/klasa.tlmr"
                       + (c.drops ? "\nOstatni zapis ucznia nie został dokończony i nie zostanie przywrócony." : "")
@@ -118,12 +118,12 @@ TEST(Recovery, ARecordWithoutItsEndLineIsDroppedAndTheQuestionSaysSo)
     }
     // The first record of a new file, cut: nothing whole is left.
     writeFile(workingCopy(), next.left(100));
-    ASSERT_TRUE(bFunZapiszStanKopiiRoboczej({QString(), true}));
+    ASSERT_TRUE(writeWorkingCopyInfo({QString(), true}));
     RecoveryOffer offer;
-    ASSERT_TRUE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
+    ASSERT_TRUE(findRecoveryOffer(CertificateFile::workingCopy(), offer));
     EXPECT_TRUE(offer.dropsIncompleteRecord);
-    EXPECT_TRUE(strFunPytanieOdzyskiwania(offer).contains("pliku:\n(nowy, jeszcze niezapisany plik)\n"));
-    ASSERT_TRUE(bFunPrzygotujOdzyskanaKopie(CertificateFile::workingCopy(), offer));
+    EXPECT_TRUE(recoveryQuestion(offer).contains("pliku:\n(nowy, jeszcze niezapisany plik)\n"));
+    ASSERT_TRUE(prepareRecoveredCopy(CertificateFile::workingCopy(), offer));
     EXPECT_EQ(readFile(workingCopy()), "");
 }
 
@@ -133,12 +133,12 @@ TEST(Recovery, YesBringsTheChangesBackAsTheCurrentFileUnsavedAndNoLeavesItToStar
     writeFile(user, "saved before");
     const QByteArray whole = bytesOf("Zych", "Ewa") + bytesOf("Adamski", "Piotr");
     writeFile(workingCopy(), whole + bytesOf("Nowak", "Jan").left(300));
-    ASSERT_TRUE(bFunZapiszStanKopiiRoboczej({user, true}));
+    ASSERT_TRUE(writeWorkingCopyInfo({user, true}));
 
     {
         Window w;
         messages().setNextAnswer(Answer::No);
-        EXPECT_FALSE(w.commands.bFunOdzyskajKopieRobocza());
+        EXPECT_FALSE(w.commands.offerRecovery());
         EXPECT_TRUE(w.state.CurrentFile.isEmpty());
         EXPECT_FALSE(w.state.UnsavedChanges);
         ASSERT_EQ(messages().shown().size(), 1);
@@ -149,7 +149,7 @@ TEST(Recovery, YesBringsTheChangesBackAsTheCurrentFileUnsavedAndNoLeavesItToStar
     messages().clear();
     Window w;
     messages().setNextAnswer(Answer::Yes);
-    EXPECT_TRUE(w.commands.bFunOdzyskajKopieRobocza());
+    EXPECT_TRUE(w.commands.offerRecovery());
     EXPECT_EQ(w.state.CurrentFile, user);
     EXPECT_TRUE(w.state.UnsavedChanges);
     EXPECT_EQ(w.list.keys(), (QList<QByteArray>{"Adamski Piotr", "Zych Ewa"}));
@@ -159,7 +159,7 @@ TEST(Recovery, YesBringsTheChangesBackAsTheCurrentFileUnsavedAndNoLeavesItToStar
     ASSERT_TRUE(w.commands.save());
     EXPECT_EQ(readFile(user), whole);
     RecoveryOffer offer;
-    EXPECT_FALSE(bFunSprawdzOdzyskiwanie(CertificateFile::workingCopy(), offer));
+    EXPECT_FALSE(findRecoveryOffer(CertificateFile::workingCopy(), offer));
 }
 
 TEST(Recovery, StartUpSweepsTemporariesLeftByACrash)
@@ -171,7 +171,7 @@ TEST(Recovery, StartUpSweepsTemporariesLeftByACrash)
                               "kalibracja/kalibracja_telmora_koniec.set"};
     for (const QString& name : stale + kept)
         writeFile(mainDataDir() + '/' + name, "x");
-    vFunUsunPlikiTymczasowe();
+    removeLeftoverTemporaries();
     for (const QString& name : stale)
         EXPECT_FALSE(QFile::exists(mainDataDir() + '/' + name)) << name.toStdString();
     for (const QString& name : kept)

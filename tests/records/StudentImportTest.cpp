@@ -236,11 +236,11 @@ TEST(StudentImport, WritesTheRecordsTheStudentDialogWould)
                                    "3;99051212342;Żaneta;\"Kowalska-Łęcka\";12.05.1999;Łódź;łódzkie;\"Jan \"\"Janek\"\"\"\r\n"_qs);
     StudentImport im = importOf(csvBytes);
     QSet<QByteArray> keys;
-    ASSERT_TRUE(bFunWczytajKlucze(keys));
+    ASSERT_TRUE(readExistingKeys(CertificateFile::workingCopy(), keys));
     EXPECT_EQ(keys, QSet<QByteArray>{"ADAMSKA OLA"});
     im.setExistingKeys(keys);
     int added = -1;
-    ASSERT_TRUE(bFunImportujUczniow(im, added));
+    ASSERT_TRUE(importStudents(CertificateFile::workingCopy(), im, added));
     EXPECT_EQ(added, 2);
 
     const QByteArray expected = before
@@ -309,7 +309,7 @@ TEST(StudentImport, AFailedWriteLeavesTheWorkingCopyAsItWas)
         struct rlimit small = old;
         small.rlim_cur = before.size() / 2;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool ok = bFunImportujUczniow(im, added);
+        const bool ok = importStudents(CertificateFile::workingCopy(), im, added);
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_FALSE(ok);
@@ -329,7 +329,7 @@ TEST(StudentImport, AFailedWriteLeavesTheWorkingCopyAsItWas)
     if (::access(folder.toLocal8Bit().constData(), W_OK) == 0) // root: permissions do not stop it
         immutable = setImmutable(folder, true);
     const bool readOnly = ::access(folder.toLocal8Bit().constData(), W_OK) != 0 || immutable;
-    const bool ok = readOnly ? bFunImportujUczniow(im, added) : false;
+    const bool ok = readOnly ? importStudents(CertificateFile::workingCopy(), im, added) : false;
     if (immutable)
         setImmutable(folder, false);
     ::chmod(folder.toLocal8Bit().constData(), 0755);
@@ -341,6 +341,6 @@ TEST(StudentImport, AFailedWriteLeavesTheWorkingCopyAsItWas)
     EXPECT_TRUE(messages().shown()[0].text.contains(workingCopy()));
 
     // And once the folder is writable again the same import goes through.
-    ASSERT_TRUE(bFunImportujUczniow(im, added));
+    ASSERT_TRUE(importStudents(CertificateFile::workingCopy(), im, added));
     EXPECT_EQ(added, 2);
 }

@@ -214,7 +214,7 @@ TEST(EditorWindow, AnulujAndEscapeAskBeforeDroppingChangesAndCloseAtOnceWithout)
             if (escape)
                 QTest::keyClick(&e, Qt::Key_Escape);
             else
-                e.AnulujButtonClick();
+                clickButton(&e, u"Anuluj"_qs);
             EXPECT_FALSE(e.isVisible());
         });
     EXPECT_TRUE(messages().shown().isEmpty());
@@ -229,7 +229,7 @@ TEST(EditorWindow, AnulujAndEscapeAskBeforeDroppingChangesAndCloseAtOnceWithout)
         EXPECT_EQ(messages().shown()[0].buttons, platform::Buttons::YesNo);
         EXPECT_EQ(textOf(e.field("ZMIENNA_Szkola1_STR1_DATA_EDIT")), "wpisane");
         messages().setNextAnswer(platform::Answer::Yes);
-        e.AnulujButtonClick();
+        clickButton(&e, u"Anuluj"_qs);
         EXPECT_FALSE(e.isVisible());
     });
     EXPECT_EQ(messages().shown().size(), 2);
@@ -479,7 +479,7 @@ TEST(SchoolTemplateDialog, FirstShowingIsAnEmptyTemplateWithYearsAndMarksTheTemp
         EXPECT_EQ(d.edit("ZMIENNA_RokSzkolny1_DATA_EDIT")->text(), "2025");
         EXPECT_EQ(d.edit("ZMIENNA_RokSzkolny2_DATA_EDIT")->text(), "2026");
         EXPECT_EQ(d.docTypeComboBox()->currentText(), u"MEN-I/33/2 Świadectwo"_qs);
-        d.AnulujButtonClick();
+        clickButton(&d, u"Anuluj"_qs);
     });
     platform::setFixedUtcNow(QDateTime());
     // No template yet is no fault: nothing shown, nothing in the event log.
@@ -501,10 +501,10 @@ TEST(SchoolTemplateDialog, SavedTemplateFillsTheCertificateButNeverItsGrades)
         retype(d.edit("ZMIENNA_ObowiazkoweEduOpis3_STR2_DATA_EDIT"), "informatyka");
         retype(d.edit("ZMIENNA_NrSzkoly_DATA_EDIT"), "");
         d.docTypeComboBox()->setCurrentIndex(1);
-        d.BitBtn1Click(); // from the title page: only the second tab changes
+        clickButton(&d, u"Wczytaj dane z:"_qs); // from the title page: only the second tab changes
         EXPECT_EQ(d.edit("ZMIENNA_DecyzjaNr_DATA_EDIT")->text(), "5/2019");
         EXPECT_EQ(d.edit("ZMIENNA_Szkola1_DATA_EDIT")->text(), u"Policealna Szkoła Zawodowa"_qs);
-        d.OKButtonClick();
+        clickButton(&d, u"Zapisz"_qs);
     });
     EXPECT_EQ(readFile(mainDataDir() + "/dane_szkoly.set").count('\n'), 55);
     EXPECT_TRUE(messages().shown().isEmpty()); // no template yet at the showing: an empty one
@@ -534,7 +534,7 @@ TEST(SchoolTemplateDialog, SavedTemplateFillsTheCertificateButNeverItsGrades)
     whileShown(&e, [&] { e.exec(); }, [&] { e.button("DaneSzkolyBitBtn")->click(); });
     EXPECT_TRUE(cert == before);
     ASSERT_EQ(messages().shown().size(), 1);
-    EXPECT_EQ(messages().shown()[0].text, "Funkcja: vFunWczytajSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do odczytu\n"
+    EXPECT_EQ(messages().shown()[0].text, "Funkcja: bFunWczytajSzablonDanychSzkoly()\n\nBłąd otwarcia pliku do odczytu\n"
                                               + mainDataDir() + "/dane_szkoly.set\nKod błędu: 21");
 }
 

@@ -132,7 +132,7 @@ TEST(ImportDialog, FormatAndColumnsCanBeChangedAndTheWindowLooksRight)
     // Windows-1250 with semicolons, no heading row: nothing is guessed.
     StudentImport im;
     im.setBytes(cp(u"Żak;Łucja;02310812425\r\nNowak;Jan;01250312356\r\n"_qs));
-    StudentImportDialog d(im, root() + "/lista.csv");
+    StudentImportDialog d(im, root() + "/lista.csv", CertificateFile::workingCopy());
     d.show();
     EXPECT_EQ(d.encodingCombo()->currentText(), "Windows-1250");
     EXPECT_EQ(d.separatorCombo()->currentText(), u"średnik ( ; )"_qs);
@@ -161,7 +161,7 @@ TEST(ImportDialog, FormatAndColumnsCanBeChangedAndTheWindowLooksRight)
     StudentImport shown;
     shown.setBytes("\xEF\xBB\xBF" + kList.toUtf8());
     shown.setExistingKeys({"ADAMSKA OLA"});
-    StudentImportDialog look(shown, root() + "/klasa.csv");
+    StudentImportDialog look(shown, root() + "/klasa.csv", CertificateFile::workingCopy());
     look.show();
     QApplication::processEvents();
     const QImage image = look.grab().toImage();

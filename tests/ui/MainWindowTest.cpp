@@ -724,7 +724,7 @@ TEST(MainWindow, AfterACrashStartUpOffersTheUnsavedChangesBack)
     writeWorkingCopy({{u"Zych"_qs, u"Ewa"_qs}, {u"Adamski"_qs, u"Piotr"_qs}});
     const QByteArray whole = readFile(mainDataDir() + "/data_temp.tmp");
     writeFile(mainDataDir() + "/data_temp.tmp", whole + "<DANE SWIADECTW DLA: Nowak Jan>\r\n\t<DANE UCZ");
-    ASSERT_TRUE(bFunZapiszStanKopiiRoboczej({user, true}));
+    ASSERT_TRUE(writeWorkingCopyInfo({user, true}));
     writeFile(mainDataDir() + "/temp.tlmr", "a rewrite the crash cut short");
 
     const QString question = "Program nie został poprawnie zamknięty. Znaleziono niezapisane zmiany w pliku:\n" + user

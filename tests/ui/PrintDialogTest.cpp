@@ -35,7 +35,7 @@ struct PrintDialog : ::testing::Test {
     void open(const QByteArray& presetFile, const QString& chosen)
     {
         writeFile(mainDataDir() + "/marginesy.set", presetFile);
-        bFunZapiszDanaDoPlikuUstawien(kUstawienieMarginesy, chosen);
+        bFunZapiszDanaDoPlikuUstawien(kMarginPresetTag, chosen);
         dialog = std::make_unique<TFDrukuj>();
         // Showing fills the printers and the presets.
         dialog->show();
@@ -105,7 +105,7 @@ TEST_F(PrintDialog, ShowingSelectsTheStoredPresetOrTheFirst)
     open(kTwoPresets, "nieznane");
     EXPECT_EQ(dialog->presets()->currentText(), "A");
     EXPECT_EQ(values(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
-    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy), "A");
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kMarginPresetTag), "A");
 
     // An empty file: an empty list, the values stay.
     open("", "A");
@@ -125,7 +125,7 @@ TEST_F(PrintDialog, SaveAsNewSaveEditsDeleteAndRestore)
     EXPECT_EQ(dialog->presets()->count(), 3);
     EXPECT_EQ(dialog->presets()->currentText(), "C");
     EXPECT_EQ(values()[2], "4");
-    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kUstawienieMarginesy), "C");
+    EXPECT_EQ(strFunWczytajDanaZPlikuUstawien(kMarginPresetTag), "C");
     open(presets(), "A"); // the rest goes on from A
 
     // An existing name writes nothing; a name the file cannot hold is refused.

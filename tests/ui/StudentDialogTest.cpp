@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "UserSteps.h"
 
 #include "records/CurrentRecord.h"
 #include "records/CertificateFile.h"
@@ -58,13 +59,13 @@ struct Program {
         QTimer::singleShot(0, &dialog, [this, steps] {
             steps();
             if (dialog.isVisible())
-                dialog.AnulujButtonClick();
+                clickButton(&dialog, u"Anuluj"_qs);
         });
         command();
     }
     void add(const std::function<void()>& steps)
     {
-        run([this] { dialog.DodajUczniaToolButtonClick(); }, steps);
+        run([this] { dialog.showForAdd(); }, steps);
     }
     void edit(const std::function<void()>& steps)
     {
@@ -336,7 +337,7 @@ TEST(StudentDialog, EditingMovesTheRecordUnderTheNewKeyWithItsDocuments)
     // Anuluj keeps nothing of what was typed.
     p.edit([&] {
         p.type(studentfield::Nazwisko, u"Typed"_qs);
-        p.dialog.AnulujButtonClick();
+        clickButton(&p.dialog, u"Anuluj"_qs);
     });
     EXPECT_EQ(p.record.student.text(studentfield::Nazwisko), "Nowakowski");
 }

@@ -34,8 +34,8 @@ protected:
     {
         provisionDataFolder();
         ASSERT_TRUE(key.make()) << "minisign is needed";
-        bFunZapiszDanaDoPlikuUstawien(kUstawienieSerwerAktualizacji, server.base());
-        bFunZapiszDanaDoPlikuUstawien(kUstawienieKluczAktualizacji, key.publicKey());
+        bFunZapiszDanaDoPlikuUstawien(kUpdateServerTag, server.base());
+        bFunZapiszDanaDoPlikuUstawien(kUpdateKeyTag, key.publicKey());
         window = new TFAktualizacja([this] { mustClose = true; }, &main);
         check = new UpdateCheckUi(&main, window, [this] { return unsaved; }, [this] { return mustClose; });
     }
@@ -118,7 +118,7 @@ TEST_F(UpdateUiTest, InteractiveCheckTellsEachOutcomeAndSilentTellsNothing)
     EXPECT_FALSE(check->AktualizacjaTimer->isActive());
 
     // No server at all: one warning, nothing more.
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieSerwerAktualizacji, "http://127.0.0.1:9");
+    bFunZapiszDanaDoPlikuUstawien(kUpdateServerTag, "http://127.0.0.1:9");
     runCheck(false);
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, noNet);
@@ -292,7 +292,7 @@ TEST(MainWindowHelp, StartUpCheckRunsBesideTheProgram)
     provisionDataFolder();
     LocalHttpServer server;
     server.set(kVersionPath, {200, versionFile(1, 3, 0), true, -1, true}); // answers when released
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieSerwerAktualizacji, server.base());
+    bFunZapiszDanaDoPlikuUstawien(kUpdateServerTag, server.base());
     MainWindow w;
     w.vFunInicjalizujProgram(); // returns while the server still holds the answer
     auto* check = w.findChild<UpdateCheckUi*>();

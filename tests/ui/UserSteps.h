@@ -1,6 +1,7 @@
 #pragma once
 // What a user does to a window, for the tests: the handlers of the windows are private,
 // so a test runs them the way the user does, through the command, the list or the tree.
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QTreeWidget>
@@ -24,3 +25,15 @@ inline void choose(QComboBox* box, int index)
 
 // A click on the tree's current entry.
 inline void clickCurrentEntry(QTreeWidget* tree) { emit tree->itemClicked(tree->currentItem(), 0); }
+
+// A click on the window's button with that caption, as the user gives it.
+inline void clickButton(QWidget* window, const QString& caption)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->text() == caption) {
+            ASSERT_TRUE(button->isEnabled()) << caption.toStdString();
+            button->click();
+            return;
+        }
+    FAIL() << "no button " << caption.toStdString();
+}

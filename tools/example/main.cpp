@@ -228,7 +228,7 @@ int main(int argc, char** argv)
     // The records go through the program's working copy, in a folder of our own.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-    if (!bFunUtworzGlownyKatalog())
+    if (!makeDataFolder())
         return 1;
 
     static const char* const firstYear[] = {"pierwszy", "drugi"};
@@ -236,7 +236,7 @@ int main(int argc, char** argv)
     CurrentRecord record;
     int number = 0;
     for (const Student& s : kClass) {
-        record.vFunWyczyscDokumenty();
+        record.clearDocuments();
         fillStudent(record, s, ++number);
         fillCertificate(record.document(DocumentTable::Koniec), s);
         fillTitlePage(record.document(DocumentTable::ArkuszStr1), s);

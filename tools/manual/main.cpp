@@ -87,13 +87,13 @@ int main(int argc, char** argv)
 
     const QString out = QString::fromLocal8Bit(argv[2]);
     const QString file = home.path() + "/Klasa 3A.tlmr";
-    if (!QDir().mkpath(out) || !QFile::copy(QString::fromLocal8Bit(argv[1]), file) || !bFunUtworzGlownyKatalog()
+    if (!QDir().mkpath(out) || !QFile::copy(QString::fromLocal8Bit(argv[1]), file) || !makeDataFolder()
         || !bFunSprawdzPlikiKatalogi()) {
         std::fprintf(stderr, "telmora_manual_pictures: cannot prepare the folders\n");
         return 1;
     }
     // The start-up version check has nowhere to go.
-    bFunZapiszDanaDoPlikuUstawien(kUstawienieSerwerAktualizacji, "http://127.0.0.1:9");
+    bFunZapiszDanaDoPlikuUstawien(kUpdateServerTag, "http://127.0.0.1:9");
 
     MainWindow w;
     w.vFunInicjalizujProgram();
