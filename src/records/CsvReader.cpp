@@ -60,6 +60,13 @@ QChar detectSeparator(const QString& text)
 
 QList<Record> parse(const QString& text, QChar separator)
 {
+    TooWide unused;
+    return parse(text, separator, -1, unused);
+}
+
+QList<Record> parse(const QString& text, QChar separator, qsizetype maxCells, TooWide& tooWide)
+{
+    tooWide = TooWide();
     QList<Record> records;
     Record current;
     QString cell;
@@ -67,18 +74,29 @@ QList<Record> parse(const QString& text, QChar separator)
     current.line = 1;
     bool inQuotes = false;
     bool cellStarted = false; // something of the record has been read
+    qsizetype uncounted = 0;  // cells past maxCells, counted and dropped
+    bool stop = false;
     const qsizetype n = text.size();
     auto endCell = [&] {
-        current.cells << cell;
+        if (maxCells >= 0 && current.cells.size() >= maxCells)
+            ++uncounted;
+        else
+            current.cells << cell;
         cell.clear();
     };
     auto endRecord = [&] {
         endCell();
+        if (uncounted > 0) {
+            tooWide.line = current.line;
+            tooWide.cells = current.cells.size() + uncounted;
+            stop = true;
+            return;
+        }
         records << current;
         current = Record();
         cellStarted = false;
     };
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < n && !stop; ++i) {
         const QChar c = text[i];
         if (inQuotes) {
             if (c == u'"') {
@@ -113,7 +131,7 @@ QList<Record> parse(const QString& text, QChar separator)
             cellStarted = true;
         }
     }
-    if (cellStarted || !cell.isEmpty() || !current.cells.isEmpty())
+    if (!stop && (cellStarted || !cell.isEmpty() || !current.cells.isEmpty()))
         endRecord();
     return records;
 }

@@ -33,4 +33,14 @@ struct Record {
 // breaks and doubled quotes; records end at CR LF, LF or CR.
 QList<Record> parse(const QString& text, QChar separator);
 
+// A record with more cells than the reader was allowed to keep.
+struct TooWide {
+    int line = 0;       // where it starts, from 1; 0 when every record fits
+    qsizetype cells = 0; // how many cells it has
+};
+// As above, but reading stops at the first record with more than maxCells cells: its cells
+// are counted to its end without being kept, tooWide says where and how many, and only the
+// records before it are returned. A file of one huge line costs one pass and no memory.
+QList<Record> parse(const QString& text, QChar separator, qsizetype maxCells, TooWide& tooWide);
+
 } // namespace csv

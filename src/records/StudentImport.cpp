@@ -250,7 +250,9 @@ void StudentImport::setHasHeader(bool header)
 
 void StudentImport::reparse()
 {
-    m_records = csv::parse(csv::decode(m_bytes, m_format.encoding), m_format.separator);
+    m_records = csv::parse(csv::decode(m_bytes, m_format.encoding), m_format.separator, kMaxImportColumns, m_tooWide);
+    if (m_tooWide.line > 0)
+        m_records.clear();
     m_columns = 0;
     for (const csv::Record& r : m_records)
         m_columns = std::max(m_columns, int(r.cells.size()));

@@ -36,6 +36,10 @@ QString importProblemLabel(ImportProblem problem);
 // The student fields in the order of the student block.
 inline constexpr int kStudentFieldCount = 9;
 
+// More columns than any class list has: a file wider than this is not read further (every
+// column gets a control in the preview, so a file of thousands would freeze the window).
+inline constexpr int kMaxImportColumns = 200;
+
 struct ImportRow {
     int line = 0;                                  // line of the CSV file
     QStringList cells;                             // as read
@@ -63,6 +67,9 @@ public:
     void setHasHeader(bool header);
 
     int columnCount() const { return m_columns; }
+    // The first record with more than kMaxImportColumns cells (line 0 when none): such a file
+    // is refused, and the import then holds no records and no columns.
+    const csv::TooWide& tooWide() const { return m_tooWide; }
     QStringList headings() const; // the first record's cells when it is a header
     ImportField mapping(int column) const { return m_mapping.value(column, ImportField::Pomin); }
     void setMapping(int column, ImportField field);
@@ -88,6 +95,7 @@ private:
     QByteArray m_bytes;
     csv::Format m_format;
     QList<csv::Record> m_records;
+    csv::TooWide m_tooWide;
     int m_columns = 0;
     bool m_hasHeader = false;
     QList<ImportField> m_mapping;

@@ -45,6 +45,14 @@ QString rowsWord(int n)
         return QStringLiteral("wiersze");
     return QStringLiteral("wierszy");
 }
+
+QString tooWideText(const csv::TooWide& wide)
+{
+    return u"Plik ma za dużo kolumn: %1 w wierszu %2, a import uczniów może użyć najwyżej %3."_qs
+        .arg(wide.cells)
+        .arg(wide.line)
+        .arg(kMaxImportColumns);
+}
 } // namespace
 
 StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& path, CertificateFile target,
@@ -150,11 +158,25 @@ StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& p
     layout->addLayout(buttons);
 
     connect(m_encoding, &QComboBox::currentIndexChanged, this, [this] {
+        const csv::Encoding before = m_import.format().encoding;
         m_import.setEncoding(csv::Encoding(m_encoding->currentData().toInt()));
+        if (refusedAsTooWide()) {
+            m_import.setEncoding(before);
+            const QSignalBlocker block(m_encoding);
+            m_encoding->setCurrentIndex(m_encoding->findData(int(before)));
+            return;
+        }
         fillTable();
     });
     connect(m_separator, &QComboBox::currentIndexChanged, this, [this] {
+        const QChar before = m_import.format().separator;
         m_import.setSeparator(m_separator->currentData().toChar());
+        if (refusedAsTooWide()) {
+            m_import.setSeparator(before);
+            const QSignalBlocker block(m_separator);
+            m_separator->setCurrentIndex(m_separator->findData(before));
+            return;
+        }
         fillTable();
     });
     connect(m_header, &QCheckBox::toggled, this, [this](bool on) {
@@ -164,6 +186,16 @@ StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& p
 
     fillTable();
     resize(900, 600);
+}
+
+bool StudentImportDialog::refusedAsTooWide()
+{
+    if (m_import.tooWide().line == 0)
+        return false;
+    // The table is not rebuilt: the earlier choice comes back, with its columns.
+    platform::messages().warning(tooWideText(m_import.tooWide()) + u"\n\nPrzywrócono poprzednie ustawienie."_qs,
+                                 QStringLiteral("Import"));
+    return true;
 }
 
 QComboBox* StudentImportDialog::columnCombo(int column) const { return m_columnCombos.value(column); }
@@ -312,6 +344,12 @@ bool importStudentsFromFile(QWidget* parent, const CertificateFile& target, int&
         platform::messages().warning(u"Wybrany plik nie jest plikiem tekstowym CSV:\n"_qs + path
                                          + u"\n\nW arkuszu kalkulacyjnym zapisz listę uczniów jako „CSV” "
                                            "(rozdzielany średnikami lub przecinkami) i wybierz ten plik."_qs,
+                                     QStringLiteral("Import"));
+        return false;
+    }
+    if (import.tooWide().line > 0) {
+        platform::messages().warning(tooWideText(import.tooWide()) + u"\n"_qs + path
+                                         + u"\n\nZapisz w arkuszu tylko kolumny z danymi uczniów i wybierz plik ponownie."_qs,
                                      QStringLiteral("Import"));
         return false;
     }

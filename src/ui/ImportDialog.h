@@ -38,6 +38,8 @@ private:
     void fillTable();
     void refreshRows(); // marks, notes and counts after a change of choice or mapping
     void refreshChoices();
+    // After a change of encoding or separator: a file now too wide is told and refused.
+    bool refusedAsTooWide();
 
     StudentImport& m_import;
     CertificateFile m_target;

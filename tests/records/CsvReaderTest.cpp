@@ -77,3 +77,45 @@ TEST(Csv, EncodingAndSeparatorAreDetected)
     EXPECT_EQ(csv::decode(cp(u"Łódź"_qs), csv::Encoding::Cp1250), u"Łódź"_qs);
     EXPECT_EQ(csv::decode("\xEF\xBB\xBF" + utf8(u"Łódź"_qs), csv::Encoding::Utf8), u"Łódź"_qs);
 }
+
+TEST(Csv, ARecordWiderThanTheLimitEndsTheReadingAndIsCounted)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype max;
+        int records; // read before the wide one
+        csv::TooWide wide;
+    };
+    const QList<Case> cases = {
+        {"exactly the limit", u"a;b;c\nd;e;f\n"_qs, 3, 2, {0, 0}},
+        {"second record one too many", u"a;b\nc;d;e;f\ng\n"_qs, 3, 1, {2, 4}},
+        {"separators in quotes are text", u"\"a;b;c;d\";e\n"_qs, 2, 1, {0, 0}},
+        {"starts after a quoted line break", u"\"x\ny\";z\na;b;c\n"_qs, 2, 1, {3, 3}},
+        {"no line end", u"a;b;c"_qs, 2, 0, {1, 3}},
+        {"a million separators on one line", QString(1 << 20, u';'), 200, 0, {1, (1 << 20) + 1}},
+    };
+    for (const Case& c : cases) {
+        csv::TooWide wide{7, 7};
+        const QList<csv::Record> records = csv::parse(c.text, u';', c.max, wide);
+        EXPECT_EQ(records.size(), c.records) << c.name;
+        EXPECT_EQ(wide.line, c.wide.line) << c.name;
+        EXPECT_EQ(wide.cells, c.wide.cells) << c.name;
+    }
+
+    // The import keeps nothing of such a file; 200 columns are still a list.
+    QByteArray ok = "Nazwisko;Imię" + QByteArray(198, ';') + "\nNowak;Jan\n";
+    StudentImport im;
+    im.setBytes(ok);
+    EXPECT_EQ(im.tooWide().line, 0);
+    EXPECT_EQ(im.columnCount(), 200);
+    EXPECT_EQ(im.rows().size(), 1);
+    QByteArray wide = "Nazwisko;Imię\nNowak;Jan\n";
+    for (int i = 0; i < 10000; ++i)
+        wide += "x;";
+    im.setBytes(wide + "\n");
+    EXPECT_EQ(im.tooWide().line, 3);
+    EXPECT_EQ(im.tooWide().cells, 10001);
+    EXPECT_EQ(im.columnCount(), 0);
+    EXPECT_TRUE(im.rows().isEmpty());
+}

@@ -171,3 +171,40 @@ TEST(ImportDialog, FormatAndColumnsCanBeChangedAndTheWindowLooksRight)
         ASSERT_TRUE(image.save(png));
     }
 }
+
+TEST(ImportDialog, AFileWithTooManyColumnsIsRefusedBeforeTheWindowOpens)
+{
+    provisionDataFolder();
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    const QByteArray before = readFile(strFunSciezkaKopiiRoboczej());
+    QByteArray wide = "Nazwisko;Imię;PESEL\r\n";
+    for (int i = 0; i < 10000; ++i)
+        wide += "Nowak;";
+    const QString path = writeList(wide + "\r\n");
+    messages().setNextFileName(path);
+    w.findChild<QAction*>("Importujuczniowzpliku1")->trigger(); // no window: it would wait here
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown()[0].text,
+              u"Plik ma za dużo kolumn: 10001 w wierszu 2, a import uczniów może użyć najwyżej 200.\n"_qs + path
+                  + u"\n\nZapisz w arkuszu tylko kolumny z danymi uczniów i wybierz plik ponownie."_qs);
+    EXPECT_EQ(messages().shown()[0].caption, "Import");
+    EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Warning);
+    EXPECT_EQ(readFile(strFunSciezkaKopiiRoboczej()), before);
+
+    // A separator that would split a cell into too many columns is told and not taken.
+    messages().clear();
+    StudentImport im;
+    im.setBytes("Nazwisko;Imię\r\nNowak;" + QByteArray(250, ',') + "\r\n");
+    StudentImportDialog d(im, path, CertificateFile::workingCopy());
+    ASSERT_EQ(d.separatorCombo()->currentText(), u"średnik ( ; )"_qs);
+    ASSERT_EQ(d.table()->columnCount(), 3);
+    d.separatorCombo()->setCurrentIndex(1); // comma
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown()[0].text, u"Plik ma za dużo kolumn: 251 w wierszu 2, a import uczniów może użyć "
+                                          "najwyżej 200.\n\nPrzywrócono poprzednie ustawienie."_qs);
+    EXPECT_EQ(d.separatorCombo()->currentText(), u"średnik ( ; )"_qs);
+    EXPECT_EQ(im.format().separator, u';');
+    EXPECT_EQ(d.table()->columnCount(), 3);
+    EXPECT_EQ(d.columnCombo(1)->currentText(), u"imię"_qs);
+}
