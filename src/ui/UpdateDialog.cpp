@@ -4,7 +4,6 @@
 #include "platform/FileOps.h"
 #include "program/DataFolder.h"
 #include "program/Desktop.h"
-#include "update/Signature.h"
 #include "update/Worker.h"
 
 #include <QLabel>
@@ -15,11 +14,14 @@
 #include <climits>
 
 namespace {
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w)
+constexpr int kWidth = 360;
+constexpr int kHeight = 190;
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h = 17)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(x, y, w, 17);
+    label->setGeometry(x, y, w, h);
     return label;
 }
 } // namespace
@@ -30,7 +32,7 @@ TFAktualizacja::TFAktualizacja(std::function<void()> setMustClose, QWidget* pare
     setObjectName("TFAktualizacja");
     setWindowTitle("Aktualizacja");
     setAccessibleName("Aktualizacja");
-    setFixedSize(360, 170);
+    setFixedSize(kWidth, kHeight);
     Label1 = addLabel(this, "Label1", "Aktualna wersja:", 16, 16, 130);
     AWersjaLabel = addLabel(this, "AWersjaLabel", "1.0.0", 150, 16, 190);
     Label2 = addLabel(this, "Label2", "Nowa wersja:", 16, 38, 130);
@@ -42,11 +44,21 @@ TFAktualizacja::TFAktualizacja(std::function<void()> setMustClose, QWidget* pare
     Postep->setGeometry(16, 86, 328, 20);
     Postep->setRange(0, 100);
     Postep->setValue(0);
-    StatusLabel = addLabel(this, "StatusLabel", "Status", 16, 112, 328);
+    // Two lines: the reasons a download was given up are longer than one.
+    StatusLabel = addLabel(this, "StatusLabel", "Status", 16, 110, 328, 34);
+    StatusLabel->setWordWrap(true);
+    StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    AnulujButton = new QPushButton("Anuluj", this);
+    AnulujButton->setObjectName("AnulujButton");
+    AnulujButton->setGeometry(kWidth - 16 - 90 - 8 - 90, kHeight - 12 - 28, 90, 28);
     ZamknijButton = new QPushButton("Zamknij", this);
     ZamknijButton->setObjectName("ZamknijButton");
-    ZamknijButton->setGeometry(360 - 16 - 90, 170 - 12 - 28, 90, 28);
+    ZamknijButton->setGeometry(kWidth - 16 - 90, kHeight - 12 - 28, 90, 28);
     ZamknijButton->setEnabled(false);
+    // Enter never cancels a download by accident.
+    AnulujButton->setAutoDefault(false);
+    ZamknijButton->setDefault(true);
+    connect(AnulujButton, &QPushButton::clicked, this, &TFAktualizacja::AnulujButtonClick);
     connect(ZamknijButton, &QPushButton::clicked, this, &TFAktualizacja::ZamknijButtonClick);
 }
 
@@ -62,8 +74,17 @@ void TFAktualizacja::showEvent(QShowEvent* event)
 
 void TFAktualizacja::reject()
 {
-    if (!ZamknijButton->isEnabled())
-        return;
+    AnulujButtonClick();
+}
+
+void TFAktualizacja::AnulujButtonClick()
+{
+    // The worker stops within a tenth of a second and removes what it wrote; the window does
+    // not wait for it, and whatever it still reports belongs to a run nobody looks at.
+    ++m_run;
+    if (m_worker)
+        m_worker->cancel();
+    m_downloaded = false;
     QDialog::reject();
 }
 
@@ -80,23 +101,29 @@ void TFAktualizacja::FormShow()
     m_target = dataFolder().file(update::kPobranyPakiet);
     const QString serwer = settingOrShippedDefault(kUpdateServerTag);
     const QString target = m_target;
-    // A window shown again waits for the worker of its last showing, which has ended.
+    const update::DownloadLimits limits = m_limits;
+    const int run = ++m_run;
+    // A window shown again waits for the worker of its last showing, which has ended or
+    // is ending after a cancel.
     m_worker = std::make_unique<update::Worker>();
-    m_worker->start([this, serwer, target](const std::atomic_bool& cancel) {
+    m_worker->start([this, serwer, target, limits, run](const std::atomic_bool& cancel) {
         update::PostepPobierania postep;
-        postep.start = [this](qint64 length) {
-            QMetaObject::invokeMethod(this, [this, length] { downloadStarted(length); }, Qt::QueuedConnection);
+        postep.start = [this, run](qint64 length) {
+            QMetaObject::invokeMethod(this, [this, run, length] { downloadStarted(run, length); }, Qt::QueuedConnection);
         };
-        postep.progress = [this](qint64 received) {
-            QMetaObject::invokeMethod(this, [this, received] { downloadProgress(received); }, Qt::QueuedConnection);
+        postep.progress = [this, run](qint64 received) {
+            QMetaObject::invokeMethod(this, [this, run, received] { downloadProgress(run, received); },
+                                      Qt::QueuedConnection);
         };
-        const update::WynikPobierania wynik = update::pobierzPakiet(serwer, target, postep, &cancel);
-        QMetaObject::invokeMethod(this, [this, wynik] { downloadFinished(wynik); }, Qt::QueuedConnection);
+        const update::WynikPobierania wynik = update::pobierzPakiet(serwer, target, postep, &cancel, limits);
+        QMetaObject::invokeMethod(this, [this, run, wynik] { downloadFinished(run, wynik); }, Qt::QueuedConnection);
     });
 }
 
-void TFAktualizacja::downloadStarted(qint64 length)
+void TFAktualizacja::downloadStarted(int run, qint64 length)
 {
+    if (run != m_run)
+        return;
     // The bar counts in kilobytes when the package is too large for an int.
     const int max = length > INT_MAX ? int(length / 1024) : int(length);
     Postep->setProperty("bytesPerStep", length > INT_MAX ? 1024 : 1);
@@ -105,29 +132,24 @@ void TFAktualizacja::downloadStarted(qint64 length)
     StatusLabel->setText("Pobieranie nowej wersji programu");
 }
 
-void TFAktualizacja::downloadProgress(qint64 received)
+void TFAktualizacja::downloadProgress(int run, qint64 received)
 {
+    if (run != m_run)
+        return;
     const int step = qMax(1, Postep->property("bytesPerStep").toInt());
     Postep->setValue(int(qMin<qint64>(received / step, Postep->maximum())));
 }
 
-void TFAktualizacja::downloadFinished(update::WynikPobierania wynik)
+void TFAktualizacja::downloadFinished(int run, update::WynikPobierania wynik)
 {
-    switch (wynik) {
-    case update::WynikPobierania::Pobrano:
+    if (run != m_run)
+        return;
+    if (wynik == update::WynikPobierania::Pobrano) {
         m_downloaded = true;
         ZamknijButton->setText("Uruchom");
         StatusLabel->setText("Pobieranie nowej wersji programu");
-        break;
-    case update::WynikPobierania::BladPolaczenia:
-        StatusLabel->setText("Błąd połączenia...");
-        break;
-    case update::WynikPobierania::BladCzytania:
-        StatusLabel->setText("Błąd podczas próby czytania pliku...");
-        break;
-    case update::WynikPobierania::BladZapisu:
-        StatusLabel->setText("Błąd zapisu do pliku");
-        break;
+    } else {
+        StatusLabel->setText(update::downloadStatusText(wynik, m_limits));
     }
     ZamknijButton->setEnabled(true);
 }
@@ -138,13 +160,50 @@ void TFAktualizacja::ZamknijButtonClick()
         accept();
         return;
     }
-    const QString signature = m_target + update::kRozszerzeniePodpisu;
-    const update::WynikPodpisu wynik = update::sprawdzPodpis(
-        m_target, signature, settingOrShippedDefault(kUpdateKeyTag));
+    // The check reads the whole package: on the worker, with the bar showing how far it got.
+    ZamknijButton->setEnabled(false);
+    StatusLabel->setText(u"Sprawdzanie podpisu pobranej wersji..."_qs);
+    Postep->setRange(0, 1000);
+    Postep->setValue(0);
+    const QString target = m_target;
+    const QString key = settingOrShippedDefault(kUpdateKeyTag);
+    const int run = ++m_run;
+    m_worker = std::make_unique<update::Worker>();
+    m_worker->start([this, target, key, run](const std::atomic_bool& cancel) {
+        update::SignatureCheckSteps steps;
+        steps.cancel = &cancel;
+        steps.progress = [this, run, last = -1](qint64 done, qint64 total) mutable {
+            const int permille = total > 0 ? int(done * 1000 / total) : 1000;
+            if (permille == last)
+                return;
+            last = permille;
+            QMetaObject::invokeMethod(this, [this, run, permille] { checkProgress(run, permille); },
+                                      Qt::QueuedConnection);
+        };
+        const QString signature = target + update::kRozszerzeniePodpisu;
+        const update::WynikPodpisu wynik = update::sprawdzPodpis(target, signature, key, steps);
+        // A package that is not the publisher's, or one whose check was cancelled, is never
+        // kept where it could be started.
+        if (wynik != update::WynikPodpisu::Poprawny || cancel) {
+            platform::deleteFile(target);
+            platform::deleteFile(signature);
+        }
+        QMetaObject::invokeMethod(this, [this, run, wynik] { checkFinished(run, wynik); }, Qt::QueuedConnection);
+    });
+}
+
+void TFAktualizacja::checkProgress(int run, int permille)
+{
+    if (run == m_run)
+        Postep->setValue(permille);
+}
+
+void TFAktualizacja::checkFinished(int run, update::WynikPodpisu wynik)
+{
+    if (run != m_run)
+        return;
+    ZamknijButton->setEnabled(true);
     if (wynik != update::WynikPodpisu::Poprawny) {
-        // A package that is not the publisher's is never kept where it could be started.
-        platform::deleteFile(m_target);
-        platform::deleteFile(signature);
         m_downloaded = false;
         ZamknijButton->setText("Zamknij");
         StatusLabel->setText(update::strFunOpisBleduPodpisu(wynik));

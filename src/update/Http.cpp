@@ -1,15 +1,20 @@
 #include "update/Http.h"
 
 #include <curl/curl.h>
+#include <chrono>
+#include <deque>
 #include <mutex>
 
 namespace update {
 namespace {
+using Clock = std::chrono::steady_clock;
+
 struct Transfer {
     CURL* curl = nullptr;
     const HttpHandlers* handlers = nullptr;
     HttpResponse response;
     bool headersDone = false;
+    qint64 bodyBytes = 0;
 };
 
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user)
@@ -45,13 +50,8 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
         t->response.aborted = true;
         return 0; // libcurl ends the transfer with a write error
     }
+    t->bodyBytes += qint64(n);
     return n;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    auto* t = static_cast<Transfer*>(user);
-    return t->handlers->cancel && t->handlers->cancel->load() ? 1 : 0;
 }
 
 void globalInit()
@@ -59,6 +59,36 @@ void globalInit()
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+// How much of the body arrived over the last stallMs: samples of the count, a tenth of a
+// second apart, of which the oldest kept is the last one at least stallMs old.
+class StallWatch {
+public:
+    StallWatch(const HttpLimits& limits, Clock::time_point start) : m_limits(limits), m_start(start)
+    {
+        m_samples.push_back({start, 0});
+    }
+    bool stalled(Clock::time_point now, qint64 received)
+    {
+        if (now - m_samples.back().at >= std::chrono::milliseconds(100))
+            m_samples.push_back({now, received});
+        const auto window = std::chrono::milliseconds(m_limits.stallMs);
+        while (m_samples.size() > 1 && m_samples[1].at <= now - window)
+            m_samples.pop_front();
+        if (now - m_start < window)
+            return false;
+        return received - m_samples.front().received < m_limits.stallBytes;
+    }
+
+private:
+    struct Sample {
+        Clock::time_point at;
+        qint64 received;
+    };
+    HttpLimits m_limits;
+    Clock::time_point m_start;
+    std::deque<Sample> m_samples;
+};
 } // namespace
 
 HttpResponse httpGet(const QString& url, const HttpHandlers& handlers)
@@ -67,8 +97,12 @@ HttpResponse httpGet(const QString& url, const HttpHandlers& handlers)
     Transfer t;
     t.handlers = &handlers;
     t.curl = curl_easy_init();
-    if (!t.curl)
+    CURLM* multi = curl_multi_init();
+    if (!t.curl || !multi) {
+        curl_easy_cleanup(t.curl);
+        curl_multi_cleanup(multi);
         return t.response;
+    }
     const QByteArray urlBytes = url.toUtf8();
     curl_easy_setopt(t.curl, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(t.curl, CURLOPT_USERAGENT, kAgentName);
@@ -78,19 +112,51 @@ HttpResponse httpGet(const QString& url, const HttpHandlers& handlers)
     curl_easy_setopt(t.curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(t.curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    // A stalled server is given up after a minute below 1 byte a second.
-    curl_easy_setopt(t.curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(t.curl, CURLOPT_LOW_SPEED_TIME, 60L);
     curl_easy_setopt(t.curl, CURLOPT_HEADERFUNCTION, onHeaderLine);
     curl_easy_setopt(t.curl, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(t.curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(t.curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(t.curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(t.curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(t.curl, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode rc = curl_easy_perform(t.curl);
-    t.response.complete = rc == CURLE_OK && t.headersDone;
+    curl_multi_add_handle(multi, t.curl);
+
+    // The transfer is driven here rather than by curl_easy_perform, so that the cancel flag
+    // and the limits are looked at every tenth of a second whatever the server does.
+    const HttpLimits& limits = handlers.limits;
+    const Clock::time_point start = Clock::now();
+    StallWatch watch(limits, start);
+    bool finished = false;
+    CURLcode rc = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg == CURLMSG_DONE) {
+                finished = true;
+                rc = msg->data.result;
+            }
+        }
+        if (finished || running == 0)
+            break;
+        if (handlers.cancel && handlers.cancel->load()) {
+            t.response.cancelled = true;
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (limits.totalMs > 0 && now - start >= std::chrono::milliseconds(limits.totalMs)) {
+            t.response.timedOut = true;
+            break;
+        }
+        if (watch.stalled(now, t.bodyBytes)) {
+            t.response.stalled = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    t.response.complete = finished && rc == CURLE_OK && t.headersDone;
+    curl_multi_remove_handle(multi, t.curl);
     curl_easy_cleanup(t.curl);
+    curl_multi_cleanup(multi);
     return t.response;
 }
 

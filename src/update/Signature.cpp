@@ -51,39 +51,76 @@ bool readSignature(const QString& path, Podpis& p)
     return decode(lines[3], p.globalSignature) && p.globalSignature.size() == kSignatureSize;
 }
 
+enum class Read { Done, Failed, Cancelled };
+
+bool cancelled(const SignatureCheckSteps& steps) { return steps.cancel && steps.cancel->load(); }
+
 // BLAKE2b-512 of the whole file, read in pieces.
-bool hashFile(const QString& path, QByteArray& hash)
+Read hashFile(const QString& path, QByteArray& hash, const SignatureCheckSteps& steps)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return Read::Failed;
+    const qint64 total = f.size();
     crypto_generichash_state st;
     crypto_generichash_init(&st, nullptr, 0, crypto_generichash_BYTES_MAX);
-    QByteArray buf(1 << 16, Qt::Uninitialized);
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    qint64 done = 0;
     for (;;) {
+        if (cancelled(steps))
+            return Read::Cancelled;
         const qint64 n = f.read(buf.data(), buf.size());
         if (n < 0)
-            return false;
+            return Read::Failed;
         if (n == 0)
             break;
         crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(buf.constData()), size_t(n));
+        done += n;
+        if (steps.progress)
+            steps.progress(done, total);
     }
     hash.resize(crypto_generichash_BYTES_MAX);
     crypto_generichash_final(&st, reinterpret_cast<unsigned char*>(hash.data()), size_t(hash.size()));
-    return true;
+    return Read::Done;
+}
+
+bool verify(const QByteArray& signature, const unsigned char* message, qint64 size, const QByteArray& key)
+{
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()), message,
+                                       size_t(size), reinterpret_cast<const unsigned char*>(key.constData()))
+        == 0;
 }
 
 bool verify(const QByteArray& signature, const QByteArray& message, const QByteArray& key)
 {
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                       reinterpret_cast<const unsigned char*>(message.constData()),
-                                       size_t(message.size()),
-                                       reinterpret_cast<const unsigned char*>(key.constData()))
-        == 0;
+    return verify(signature, reinterpret_cast<const unsigned char*>(message.constData()), message.size(), key);
+}
+
+// A whole-file signature signs the bytes themselves, which Ed25519 hashes in one pass
+// that libsodium does not offer in pieces: the file is mapped, not read, so the pages come
+// from the file as the hash reaches them and memory does not hold a copy of it.
+Read verifyWholeFile(const QString& path, const QByteArray& signature, const QByteArray& key,
+                     const SignatureCheckSteps& steps, bool& valid)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return Read::Failed;
+    if (cancelled(steps))
+        return Read::Cancelled;
+    const qint64 total = f.size();
+    static const unsigned char empty = 0;
+    const unsigned char* bytes = total > 0 ? f.map(0, total) : &empty;
+    if (!bytes)
+        return Read::Failed;
+    valid = verify(signature, bytes, total, key);
+    if (steps.progress)
+        steps.progress(total, total);
+    return Read::Done;
 }
 } // namespace
 
-WynikPodpisu sprawdzPodpis(const QString& file, const QString& signatureFile, const QString& publicKey)
+WynikPodpisu sprawdzPodpis(const QString& file, const QString& signatureFile, const QString& publicKey,
+                           const SignatureCheckSteps& steps)
 {
     if (sodium_init() < 0)
         return WynikPodpisu::Niepoprawny;
@@ -100,19 +137,18 @@ WynikPodpisu sprawdzPodpis(const QString& file, const QString& signatureFile, co
     if (p.keyId != keyId)
         return WynikPodpisu::InnyKlucz;
 
-    QByteArray message;
+    Read read = Read::Failed;
+    bool valid = false;
     if (p.algorithm == "ED") {
-        if (!hashFile(file, message))
-            return WynikPodpisu::Niepoprawny;
+        QByteArray hash;
+        read = hashFile(file, hash, steps);
+        valid = read == Read::Done && verify(p.signature, hash, key);
     } else if (p.algorithm == "Ed") {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
-            return WynikPodpisu::Niepoprawny;
-        message = f.readAll();
-    } else {
-        return WynikPodpisu::Niepoprawny;
+        read = verifyWholeFile(file, p.signature, key, steps, valid);
     }
-    if (!verify(p.signature, message, key))
+    if (read == Read::Cancelled)
+        return WynikPodpisu::Cancelled;
+    if (read != Read::Done || !valid)
         return WynikPodpisu::Niepoprawny;
     // The trusted comment is signed too; a changed comment means a changed signature file.
     if (!verify(p.globalSignature, p.signature + p.trustedComment, key))
@@ -131,6 +167,8 @@ QString strFunOpisBleduPodpisu(WynikPodpisu wynik)
         return QStringLiteral("Błędny klucz wydawcy w ustawieniach. Plik usunięto.");
     case WynikPodpisu::InnyKlucz:
         return QStringLiteral("Pobrana wersja nie pochodzi od wydawcy programu. Plik usunięto.");
+    case WynikPodpisu::Cancelled:
+        return QStringLiteral("Sprawdzanie podpisu przerwano. Plik usunięto.");
     case WynikPodpisu::Niepoprawny:
         break;
     }

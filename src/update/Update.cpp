@@ -4,11 +4,67 @@
 #include "platform/FileOps.h"
 #include "platform/ReplaceFile.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace update {
 namespace {
 // A signature file is a few hundred bytes; anything far larger is not one.
 constexpr qsizetype kNajwiekszyPodpis = 4096;
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= (1 << 20) && bytes % (1 << 20) == 0)
+        return QStringLiteral("%1 MB").arg(bytes >> 20);
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return QStringLiteral("%1 kB").arg(bytes / 1024);
+    return QStringLiteral("%1 B").arg(bytes);
+}
+
+QString durationText(qint64 ms)
+{
+    if (ms >= 60'000 && ms % 60'000 == 0)
+        return QStringLiteral("%1 min").arg(ms / 60'000);
+    if (ms % 1000 == 0)
+        return QStringLiteral("%1 s").arg(ms / 1000);
+    return QStringLiteral("%1 ms").arg(ms);
+}
+
+// What ended a request early, if anything did.
+WynikPobierania stopped(const HttpResponse& r)
+{
+    if (r.cancelled)
+        return WynikPobierania::Cancelled;
+    if (r.timedOut)
+        return WynikPobierania::TooLong;
+    if (r.stalled)
+        return WynikPobierania::TooSlow;
+    return WynikPobierania::Pobrano;
+}
 } // namespace
+
+QString downloadStatusText(WynikPobierania wynik, const DownloadLimits& limits)
+{
+    switch (wynik) {
+    case WynikPobierania::Pobrano:
+    case WynikPobierania::Cancelled:
+        return {};
+    case WynikPobierania::BladPolaczenia:
+        return QStringLiteral("Błąd połączenia...");
+    case WynikPobierania::BladCzytania:
+        return QStringLiteral("Błąd podczas próby czytania pliku...");
+    case WynikPobierania::BladZapisu:
+        return QStringLiteral("Błąd zapisu do pliku");
+    case WynikPobierania::TooSlow:
+        return u"Serwer przesyła dane zbyt wolno (mniej niż %1 w ciągu %2). Pobieranie przerwano."_qs.arg(
+            sizeText(limits.stallBytes), durationText(limits.stallMs));
+    case WynikPobierania::TooLong:
+        return u"Pobieranie trwało dłużej niż %1 i zostało przerwane."_qs.arg(durationText(limits.totalMs));
+    case WynikPobierania::TooLarge:
+        return u"Pakiet jest większy niż %1. Pobieranie przerwano."_qs.arg(sizeText(limits.maxPackageBytes));
+    }
+    return {};
+}
 
 Sprawdzenie sprawdzWersje(const QString& serwer, const std::atomic_bool* cancel)
 {
@@ -40,22 +96,37 @@ Sprawdzenie sprawdzWersje(const QString& serwer, const std::atomic_bool* cancel)
 }
 
 WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, const PostepPobierania& postep,
-                              const std::atomic_bool* cancel)
+                              const std::atomic_bool* cancel, const DownloadLimits& limits)
 {
     const QString signatureFile = targetFile + kRozszerzeniePodpisu;
     // Nothing of an earlier download may pass for this one.
     platform::deleteFile(targetFile);
     platform::deleteFile(signatureFile);
 
+    // One time limit for both requests.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    auto httpLimits = [&] {
+        HttpLimits h;
+        h.stallMs = limits.stallMs;
+        h.stallBytes = limits.stallBytes;
+        const qint64 spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        h.totalMs = std::max<qint64>(1, limits.totalMs - spent);
+        return h;
+    };
+
     // The signature first: it is small, and without it the package is of no use.
     QByteArray signature;
     HttpHandlers sh;
     sh.cancel = cancel;
+    sh.limits = httpLimits();
     sh.onData = [&](const char* data, size_t size) {
         signature.append(data, qsizetype(size));
         return signature.size() <= kNajwiekszyPodpis;
     };
     const HttpResponse sr = httpGet(serwer + kSciezkaPakietu + kRozszerzeniePodpisu, sh);
+    if (const WynikPobierania s = stopped(sr); s != WynikPobierania::Pobrano)
+        return s;
     if (!sr.answered || sr.status != 200 || !sr.complete)
         return WynikPobierania::BladPolaczenia;
 
@@ -65,6 +136,7 @@ WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, 
     qint64 received = 0;
     HttpHandlers h;
     h.cancel = cancel;
+    h.limits = httpLimits();
     h.onHeaders = [&](const HttpResponse& r) {
         if (r.status != 200) {
             failure = WynikPobierania::BladPolaczenia;
@@ -72,6 +144,11 @@ WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, 
         }
         if (r.contentLength < 0) {
             failure = WynikPobierania::BladCzytania;
+            return false;
+        }
+        // Refused before a byte of it is written.
+        if (r.contentLength > limits.maxPackageBytes) {
+            failure = WynikPobierania::TooLarge;
             return false;
         }
         length = r.contentLength;
@@ -84,6 +161,12 @@ WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, 
         return true;
     };
     h.onData = [&](const char* data, size_t size) {
+        // The announced length, within the limit, is held to: a server that sends more than
+        // it said (a chunked body beside a length, say) is stopped at that length.
+        if (received + qint64(size) > length) {
+            failure = WynikPobierania::BladCzytania;
+            return false;
+        }
         if (!out.write(data, qint64(size))) {
             failure = WynikPobierania::BladZapisu;
             return false;
@@ -96,11 +179,16 @@ WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, 
     const HttpResponse r = httpGet(serwer + kSciezkaPakietu, h);
     if (failure != WynikPobierania::Pobrano)
         return failure;
+    if (const WynikPobierania s = stopped(r); s != WynikPobierania::Pobrano)
+        return s;
     if (!r.answered)
         return WynikPobierania::BladPolaczenia;
     // A dropped connection or a body of another length than announced is not the package.
     if (!r.complete || received != length)
         return WynikPobierania::BladCzytania;
+    auto cancelled = [cancel] { return cancel && cancel->load(); };
+    if (cancelled())
+        return WynikPobierania::Cancelled;
 
     platform::ReplaceFile sigOut(signatureFile);
     if (!sigOut.open() || !sigOut.write(signature) || !sigOut.commit())
@@ -108,6 +196,12 @@ WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, 
     if (!out.commit()) {
         platform::deleteFile(signatureFile);
         return WynikPobierania::BladZapisu;
+    }
+    // Cancelled while the files were put in place: the user was told nothing is left.
+    if (cancelled()) {
+        platform::deleteFile(targetFile);
+        platform::deleteFile(signatureFile);
+        return WynikPobierania::Cancelled;
     }
     return WynikPobierania::Pobrano;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "update/Http.h"
 #include "update/Version.h"
 
 #include <QString>
@@ -37,7 +38,26 @@ enum class WynikPobierania {
     BladPolaczenia, // "Błąd połączenia..."
     BladCzytania,   // "Błąd podczas próby czytania pliku..."
     BladZapisu,     // "Błąd zapisu do pliku"
+    Cancelled,      // the cancel flag was raised
+    TooSlow,        // the server sent too little for too long
+    TooLong,        // the whole download took too long
+    TooLarge,       // the package is larger than a package can be
 };
+
+// When a download is given up. The defaults are the program's; tests set short ones.
+struct DownloadLimits {
+    // Far more than any package of the program; refused when announced, and stopped when
+    // the bytes received pass it whatever was announced.
+    qint64 maxPackageBytes = qint64(200) << 20;
+    // The stall window, and the time for the whole download (signature and package).
+    qint64 stallMs = 30'000;
+    qint64 stallBytes = 30 * 1024; // 1 kB a second
+    qint64 totalMs = 60 * 60'000;
+};
+
+// The status line for the outcome of a download; empty for a package downloaded or a
+// download the user cancelled.
+QString downloadStatusText(WynikPobierania wynik, const DownloadLimits& limits);
 
 struct PostepPobierania {
     std::function<void(qint64 length)> start;      // the announced length, before the first byte
@@ -47,7 +67,8 @@ struct PostepPobierania {
 // Downloads the package and its detached signature into targetFile and targetFile +
 // ".minisig" (the folder must exist). Old copies are deleted first; the package is written
 // beside its name and renamed into place only when its length matches the announced one.
+// Whatever ends a download early (a failure, a limit, the cancel flag) leaves neither file.
 WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, const PostepPobierania& postep,
-                              const std::atomic_bool* cancel = nullptr);
+                              const std::atomic_bool* cancel = nullptr, const DownloadLimits& limits = {});
 
 } // namespace update

@@ -28,6 +28,8 @@ public:
         });
     }
     bool running() const { return m_running; }
+    // Asks the work to stop and returns at once; the destructor still waits for it.
+    void cancel() { m_cancel = true; }
 
 private:
     std::atomic_bool m_cancel{false};

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the update tests, on a thread of its own: each path
 // gets a canned reply, which can leave out the content length, drop the connection part
-// way, or wait until the test releases it.
+// way, wait until the test releases it, trickle its body, or send it chunked.
 #include <QByteArray>
 #include <QDir>
 #include <QList>
@@ -13,6 +13,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
@@ -31,6 +32,10 @@ public:
         bool announceLength = true;
         qint64 dropAfter = -1; // send only this many body bytes, then close
         bool hold = false;     // answer only after release()
+        int trickleBytes = 0;  // send the body this many bytes at a time,
+        int trickleMs = 0;     // waiting this long before each piece
+        bool chunked = false;  // one chunk, also when a length is announced
+        qint64 announcedLength = -1; // the length announced instead of the body's
     };
     struct Request {
         QByteArray path;
@@ -120,23 +125,46 @@ private:
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Test\r\n";
         if (reply.announceLength)
-            out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            out += "Content-Length: "
+                + QByteArray::number(reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size()) + "\r\n";
+        if (reply.chunked)
+            out += "Transfer-Encoding: chunked\r\n";
         out += "Connection: close\r\n\r\n";
-        out += reply.dropAfter >= 0 ? reply.body.left(reply.dropAfter) : reply.body;
-        const char* d = out.constData();
-        qsizetype left = out.size();
-        while (left > 0) {
-            const ssize_t n = ::send(client, d, size_t(left), MSG_NOSIGNAL);
-            if (n <= 0)
+        QByteArray body = reply.dropAfter >= 0 ? reply.body.left(reply.dropAfter) : reply.body;
+        if (reply.chunked)
+            body = QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n";
+        if (!sendAll(client, out))
+            return;
+        const qsizetype piece = reply.trickleBytes > 0 ? reply.trickleBytes : body.size();
+        for (qsizetype at = 0; at < body.size(); at += piece) {
+            // A trickle ends when the client hangs up or the server stops.
+            for (int waited = 0; waited < reply.trickleMs; waited += 10) {
+                if (m_stop)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!sendAll(client, body.mid(at, piece)))
                 return;
-            d += n;
-            left -= n;
         }
         // A dropped connection ends with a reset, not an orderly close.
         if (reply.dropAfter >= 0) {
             linger l{1, 0};
             ::setsockopt(client, SOL_SOCKET, SO_LINGER, &l, sizeof l);
         }
+    }
+
+    static bool sendAll(int client, const QByteArray& bytes)
+    {
+        const char* d = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::send(client, d, size_t(left), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            d += n;
+            left -= n;
+        }
+        return true;
     }
 
     int m_socket = -1;

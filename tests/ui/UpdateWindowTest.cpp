@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -65,9 +66,20 @@ protected:
         server.set(kPackagePath + ".minisig", {200, signer.sign(file)});
     }
 
+    // Until the download, or the signature check after "Uruchom", has ended.
     void waitForDownload()
     {
         ASSERT_TRUE(QTest::qWaitFor([this] { return window->ZamknijButton->isEnabled(); }, 20000));
+    }
+    void clickUruchom()
+    {
+        ASSERT_EQ(window->ZamknijButton->text(), "Uruchom");
+        window->ZamknijButton->click();
+        // The check runs on the worker: the window tells what it does meanwhile.
+        EXPECT_EQ(window->StatusLabel->text(), u"Sprawdzanie podpisu pobranej wersji..."_qs);
+        EXPECT_FALSE(window->ZamknijButton->isEnabled());
+        EXPECT_TRUE(window->AnulujButton->isEnabled());
+        waitForDownload();
     }
 
     QString downloaded() const { return mainDataDir() + "/aktualizacja/nowy.deb"; }
@@ -166,12 +178,14 @@ TEST_F(UpdateUiTest, SignedPackageReachesThePackageInstallerAndTheProgramCloses)
 
     // The window is modal: a timer plays the user, who clicks once the button is enabled.
     int progressAtEnd = -1;
+    QString statusWhileChecking;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         if (window->isVisible() && window->ZamknijButton->isEnabled() && window->ZamknijButton->text() == "Uruchom") {
             progressAtEnd = window->Postep->value();
             EXPECT_EQ(window->StatusLabel->text(), "Pobieranie nowej wersji programu");
             window->ZamknijButton->click();
+            statusWhileChecking = window->StatusLabel->text();
         }
     });
     user.start(20);
@@ -180,7 +194,8 @@ TEST_F(UpdateUiTest, SignedPackageReachesThePackageInstallerAndTheProgramCloses)
     ASSERT_TRUE(QTest::qWaitFor([&] { return progressAtEnd >= 0 && !window->isVisible(); }, 20000));
     EXPECT_FALSE(check->AktualizacjaTimer->isActive());
     EXPECT_EQ(progressAtEnd, package.size());
-    EXPECT_EQ(window->Postep->maximum(), package.size());
+    EXPECT_EQ(statusWhileChecking, u"Sprawdzanie podpisu pobranej wersji..."_qs);
+    EXPECT_EQ(window->Postep->value(), window->Postep->maximum()); // the check's own progress, to its end
     EXPECT_EQ(readFile(downloaded()), package);
     EXPECT_EQ(opener().opened(), (QList<QUrl>{QUrl::fromLocalFile(downloaded())}));
     EXPECT_TRUE(mustClose);
@@ -194,8 +209,7 @@ TEST_F(UpdateUiTest, PackageSignedByAnotherKeyIsDeletedAndNeverStarted)
     publish(QByteArray(1234, 'x'), stranger);
     window->show();
     waitForDownload();
-    ASSERT_EQ(window->ZamknijButton->text(), "Uruchom");
-    window->ZamknijButton->click();
+    clickUruchom();
     EXPECT_TRUE(opener().opened().isEmpty());
     EXPECT_FALSE(mustClose);
     EXPECT_FALSE(QFile::exists(downloaded()));
@@ -214,7 +228,7 @@ TEST_F(UpdateUiTest, PackageSignedByAnotherKeyIsDeletedAndNeverStarted)
     server.set(kPackagePath, {200, changed});
     window->show();
     waitForDownload();
-    window->ZamknijButton->click();
+    clickUruchom();
     EXPECT_TRUE(opener().opened().isEmpty());
     EXPECT_EQ(window->StatusLabel->text(), "Podpis pobranej wersji jest niepoprawny. Plik usunięto.");
     EXPECT_FALSE(QFile::exists(downloaded()));
@@ -255,6 +269,82 @@ TEST_F(UpdateUiTest, FailedDownloadsSayWhyInTheStatusLine)
     waitForDownload();
     EXPECT_EQ(window->StatusLabel->text(), "Błąd zapisu do pliku");
     window->ZamknijButton->click();
+}
+
+TEST_F(UpdateUiTest, AnulujAndEscapeStopADownloadThatNeverEndsAndLeaveNothing)
+{
+    // 10 MB announced, 20 bytes a second: the window once waited for it for good.
+    server.set(kPackagePath + ".minisig", {200, "untrusted comment: x\n"});
+    server.set(kPackagePath, R{.body = QByteArray(10 << 20, 'p'), .trickleBytes = 2, .trickleMs = 100});
+    const QString folder = mainDataDir() + "/aktualizacja";
+    auto underway = [&] {
+        return QTest::qWaitFor([&] { return window->Postep->maximum() == (10 << 20); }, 20000);
+    };
+
+    window->show();
+    ASSERT_TRUE(underway());
+    EXPECT_TRUE(window->AnulujButton->isEnabled());
+    EXPECT_FALSE(window->ZamknijButton->isEnabled());
+    window->AnulujButton->click();
+    EXPECT_FALSE(window->isVisible()); // at once, without waiting for the server
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->downloading(); }, 5000));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // Escape does the same, in the window shown modally by the main window's timer.
+    bool escaped = false;
+    QTimer::singleShot(0, [&] {
+        escaped = underway();
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    window->Postep->setRange(0, 100);
+    check->AktualizacjaTimerTimer(); // returns when the window closes
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(mustClose);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->downloading(); }, 5000));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(opener().opened().isEmpty());
+}
+
+TEST_F(UpdateUiTest, ADownloadGivenUpSaysWhyAndLeavesNothing)
+{
+    update::DownloadLimits limits;
+    limits.maxPackageBytes = 100 * 1024;
+    limits.stallMs = 1000;
+    limits.stallBytes = 1024;
+    limits.totalMs = 2000;
+    window->setLimits(limits);
+    struct Case {
+        const char* name;
+        R reply;
+        QString status;
+    };
+    const Case cases[] = {
+        {"trickle", R{.body = QByteArray(50000, 'a'), .trickleBytes = 50, .trickleMs = 100},
+         u"Serwer przesyła dane zbyt wolno (mniej niż 1 kB w ciągu 1 s). Pobieranie przerwano."_qs},
+        {"endless", R{.body = QByteArray(100 * 1024, 'a'), .trickleBytes = 3000, .trickleMs = 100},
+         u"Pobieranie trwało dłużej niż 2 s i zostało przerwane."_qs},
+        {"too large", R{.body = QByteArray(100 * 1024 + 1, 'a')},
+         u"Pakiet jest większy niż 100 kB. Pobieranie przerwano."_qs},
+    };
+    server.set(kPackagePath + ".minisig", {200, "untrusted comment: x\n"});
+    for (const Case& c : cases) {
+        server.set(kPackagePath, c.reply);
+        window->show();
+        waitForDownload();
+        EXPECT_EQ(window->StatusLabel->text(), c.status) << c.name;
+        EXPECT_EQ(window->ZamknijButton->text(), "Zamknij") << c.name;
+        EXPECT_FALSE(QFile::exists(downloaded())) << c.name;
+        EXPECT_EQ(QDir(mainDataDir() + "/aktualizacja").entryList(QDir::Files | QDir::Hidden), QStringList()) << c.name;
+        // The window as the user sees it, two lines of status and both buttons.
+        const QString png = qEnvironmentVariable("TELMORA_UPDATE_SCREENSHOT");
+        if (!png.isEmpty() && c.reply.trickleBytes == 50) {
+            ASSERT_TRUE(window->grab().save(png));
+        }
+        window->ZamknijButton->click();
+        EXPECT_FALSE(window->isVisible()) << c.name;
+    }
+    EXPECT_TRUE(opener().opened().isEmpty());
 }
 
 TEST(MainWindowHelp, HelpMenuToolbarAndAboutBox)

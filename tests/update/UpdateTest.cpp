@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace testenv;
@@ -24,6 +26,7 @@ QByteArray packageBytes(int size)
 const QByteArray kVersionPath = update::kSciezkaWersji.toLatin1();
 const QByteArray kPackagePath = update::kSciezkaPakietu.toLatin1();
 const QByteArray kSignaturePath = kPackagePath + ".minisig";
+using R = LocalHttpServer::Reply;
 } // namespace
 
 TEST(UpdateVersion, ComparesAsIntegersAndReadsShortFilesAsZeros)
@@ -166,6 +169,87 @@ TEST_F(UpdateDownload, FailuresLeaveNoPackageBehind)
     EXPECT_EQ(update::pobierzPakiet(closedPort, target, {}), update::WynikPobierania::BladPolaczenia);
 }
 
+TEST_F(UpdateDownload, LimitsEndADownloadThatWouldNotEndAndLeaveNothingBehind)
+{
+    update::DownloadLimits limits;
+    limits.maxPackageBytes = 200 * 1024;
+    limits.stallMs = 1000;
+    limits.stallBytes = 2048;
+    limits.totalMs = 3000;
+    const QByteArray body = packageBytes(150000);
+    struct Case {
+        const char* name;
+        R reply;
+        update::WynikPobierania wynik;
+        QString status;
+    };
+    const QString tooSlow = u"Serwer przesyła dane zbyt wolno (mniej niż 2 kB w ciągu 1 s). Pobieranie przerwano."_qs;
+    const QString tooLarge = u"Pakiet jest większy niż 200 kB. Pobieranie przerwano."_qs;
+    const Case cases[] = {
+        // 20 bytes a second passed the old rule of 1 byte a second.
+        {"trickle", R{.body = body, .trickleBytes = 2, .trickleMs = 100}, update::WynikPobierania::TooSlow, tooSlow},
+        // 1,333 bytes a second, in bursts: under the average whatever the pace inside the window.
+        {"bursts under the average", R{.body = body, .trickleBytes = 400, .trickleMs = 300}, update::WynikPobierania::TooSlow,
+         tooSlow},
+        {"no answer at all", R{.body = body, .hold = true}, update::WynikPobierania::TooSlow, tooSlow},
+        {"steady but endless", R{.body = packageBytes(200 * 1024), .trickleBytes = 4000, .trickleMs = 100},
+         update::WynikPobierania::TooLong, u"Pobieranie trwało dłużej niż 3 s i zostało przerwane."_qs},
+        {"announced over the limit", R{200, packageBytes(200 * 1024 + 1)}, update::WynikPobierania::TooLarge,
+         tooLarge},
+        // A small length announced beside a chunked body of more than the limit: no length.
+        {"chunked past the announced length",
+         R{.body = packageBytes(300 * 1024), .chunked = true, .announcedLength = 1000},
+         update::WynikPobierania::BladCzytania, u"Błąd podczas próby czytania pliku..."_qs},
+        {"exactly the limit", R{200, packageBytes(200 * 1024)}, update::WynikPobierania::Pobrano, ""},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer own;
+        own.set(kPackagePath, c.reply);
+        own.set(kSignaturePath, {200, "untrusted comment: test\nsignature\n"});
+        QFile::remove(target);
+        qint64 received = 0;
+        update::PostepPobierania p;
+        p.progress = [&](qint64 r) { received = r; };
+        const update::WynikPobierania wynik = update::pobierzPakiet(own.base(), target, p, nullptr, limits);
+        EXPECT_EQ(wynik, c.wynik) << c.name;
+        // Never a byte past what was announced, nor past the limit.
+        EXPECT_LE(received, c.reply.announcedLength >= 0 ? c.reply.announcedLength : limits.maxPackageBytes) << c.name;
+        EXPECT_EQ(update::downloadStatusText(wynik, limits), c.status) << c.name;
+        if (c.wynik == update::WynikPobierania::Pobrano) {
+            EXPECT_EQ(readFile(target), c.reply.body) << c.name;
+        } else {
+            EXPECT_EQ(leftovers(), QStringList()) << c.name;
+        }
+    }
+
+    // The program's own limits.
+    const update::DownloadLimits shipped;
+    EXPECT_EQ(update::downloadStatusText(update::WynikPobierania::TooLarge, shipped),
+              u"Pakiet jest większy niż 200 MB. Pobieranie przerwano."_qs);
+    EXPECT_EQ(update::downloadStatusText(update::WynikPobierania::TooSlow, shipped),
+              u"Serwer przesyła dane zbyt wolno (mniej niż 30 kB w ciągu 30 s). Pobieranie przerwano."_qs);
+    EXPECT_EQ(update::downloadStatusText(update::WynikPobierania::TooLong, shipped),
+              u"Pobieranie trwało dłużej niż 60 min i zostało przerwane."_qs);
+}
+
+TEST_F(UpdateDownload, CancelStopsATransferThatNeverEndsAndLeavesNothingBehind)
+{
+    // 10 MB announced, 2 bytes a tenth of a second: only the cancel flag ends it here.
+    server.set(kPackagePath, R{.body = packageBytes(10 << 20), .trickleBytes = 2, .trickleMs = 100});
+    std::atomic_bool cancel{false};
+    qint64 received = 0;
+    update::PostepPobierania p;
+    p.progress = [&](qint64 r) {
+        received = r;
+        if (r >= 6)
+            cancel = true;
+    };
+    EXPECT_EQ(update::pobierzPakiet(server.base(), target, p, &cancel), update::WynikPobierania::Cancelled);
+    EXPECT_GE(received, 6);
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(update::downloadStatusText(update::WynikPobierania::Cancelled, {}), "");
+}
+
 class UpdateSignature : public ::testing::Test {
 protected:
     void SetUp() override
@@ -234,4 +318,42 @@ TEST(UpdateShippedKey, IsAMinisignPublicKey)
     ASSERT_TRUE(k.make());
     k.sign(file);
     EXPECT_EQ(update::sprawdzPodpis(file, sig, key), update::WynikPodpisu::InnyKlucz);
+}
+
+TEST_F(UpdateSignature, TheCheckReportsProgressStopsWhenCancelledAndNeverLoadsTheFile)
+{
+    writeFile(file, packageBytes(3 << 20)); // several pieces
+    for (const bool legacy : {false, true}) {
+        ASSERT_FALSE(publisher.sign(file, legacy).isEmpty());
+        QList<qint64> seen;
+        update::SignatureCheckSteps steps;
+        steps.progress = [&](qint64 done, qint64 total) {
+            EXPECT_EQ(total, 3 << 20);
+            seen << done;
+        };
+        EXPECT_EQ(update::sprawdzPodpis(file, sig, publisher.publicKey(), steps), update::WynikPodpisu::Poprawny);
+        ASSERT_FALSE(seen.isEmpty()) << legacy;
+        EXPECT_EQ(seen.last(), 3 << 20) << legacy;
+        EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend())) << legacy;
+        if (!legacy) {
+            EXPECT_GE(seen.size(), 3);
+        }
+
+        std::atomic_bool cancel{true};
+        steps.cancel = &cancel;
+        EXPECT_EQ(update::sprawdzPodpis(file, sig, publisher.publicKey(), steps), update::WynikPodpisu::Cancelled)
+            << legacy;
+    }
+
+    // A forged whole-file signature needs only the key id, which is public: it is checked
+    // against the mapped file and fails like any other wrong signature.
+    const QByteArray keyRaw = QByteArray::fromBase64(publisher.publicKey().toLatin1());
+    const QByteArray forged = "untrusted comment: x\n" + ("Ed" + keyRaw.mid(2, 8) + QByteArray(64, 1)).toBase64()
+                              + "\ntrusted comment: x\n" + QByteArray(64, 1).toBase64() + "\n";
+    writeFile(sig, forged);
+    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Niepoprawny);
+    writeFile(file, "");
+    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Niepoprawny);
+    EXPECT_EQ(update::strFunOpisBleduPodpisu(update::WynikPodpisu::Cancelled),
+              u"Sprawdzanie podpisu przerwano. Plik usunięto."_qs);
 }
