@@ -4,6 +4,9 @@
 #include <QList>
 #include <sodium.h>
 
+#include <cstring>
+#include <functional>
+
 namespace update {
 namespace {
 constexpr int kKeyIdSize = 8;
@@ -55,15 +58,14 @@ enum class Read { Done, Failed, Cancelled };
 
 bool cancelled(const SignatureCheckSteps& steps) { return steps.cancel && steps.cancel->load(); }
 
-// BLAKE2b-512 of the whole file, read in pieces.
-Read hashFile(const QString& path, QByteArray& hash, const SignatureCheckSteps& steps)
+// The file in pieces of a megabyte, with progress after each and the cancel flag before.
+Read readPieces(const QString& path, const SignatureCheckSteps& steps,
+                const std::function<void(const char*, qint64)>& piece)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return Read::Failed;
     const qint64 total = f.size();
-    crypto_generichash_state st;
-    crypto_generichash_init(&st, nullptr, 0, crypto_generichash_BYTES_MAX);
     QByteArray buf(1 << 20, Qt::Uninitialized);
     qint64 done = 0;
     for (;;) {
@@ -74,48 +76,98 @@ Read hashFile(const QString& path, QByteArray& hash, const SignatureCheckSteps& 
             return Read::Failed;
         if (n == 0)
             break;
-        crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(buf.constData()), size_t(n));
+        piece(buf.constData(), n);
         done += n;
         if (steps.progress)
             steps.progress(done, total);
     }
+    return Read::Done;
+}
+
+// BLAKE2b-512 of the whole file.
+Read hashFile(const QString& path, QByteArray& hash, const SignatureCheckSteps& steps)
+{
+    crypto_generichash_state st;
+    crypto_generichash_init(&st, nullptr, 0, crypto_generichash_BYTES_MAX);
+    const Read read = readPieces(path, steps, [&](const char* data, qint64 size) {
+        crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(data), size_t(size));
+    });
+    if (read != Read::Done)
+        return read;
     hash.resize(crypto_generichash_BYTES_MAX);
     crypto_generichash_final(&st, reinterpret_cast<unsigned char*>(hash.data()), size_t(hash.size()));
     return Read::Done;
 }
 
-bool verify(const QByteArray& signature, const unsigned char* message, qint64 size, const QByteArray& key)
+bool verify(const QByteArray& signature, const QByteArray& message, const QByteArray& key)
 {
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()), message,
-                                       size_t(size), reinterpret_cast<const unsigned char*>(key.constData()))
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                       reinterpret_cast<const unsigned char*>(message.constData()),
+                                       size_t(message.size()),
+                                       reinterpret_cast<const unsigned char*>(key.constData()))
         == 0;
 }
 
-bool verify(const QByteArray& signature, const QByteArray& message, const QByteArray& key)
-{
-    return verify(signature, reinterpret_cast<const unsigned char*>(message.constData()), message.size(), key);
-}
+// A whole-file signature signs the bytes themselves, and libsodium checks such a signature
+// only for a message held in memory. The check is the same equation done in one pass over
+// the file: h = SHA-512(R || A || file) reduced, then R == [S]B - [h]A, with S below the
+// group order and R and A points of the main subgroup (libsodium's own checks, the point
+// checks a little stricter), built from libsodium's scalar and point functions.
+class WholeFileCheck {
+public:
+    // False when the signature or key cannot be one that verifies.
+    bool start(const QByteArray& signature, const QByteArray& key)
+    {
+        if (signature.size() != int(crypto_sign_BYTES) || key.size() != int(crypto_sign_PUBLICKEYBYTES))
+            return false;
+        std::memcpy(m_r, signature.constData(), 32);
+        std::memcpy(m_s, signature.constData() + 32, 32);
+        std::memcpy(m_a, key.constData(), 32);
+        // S is canonical when reducing it changes nothing.
+        unsigned char wide[64] = {};
+        std::memcpy(wide, m_s, 32);
+        unsigned char reduced[32];
+        crypto_core_ed25519_scalar_reduce(reduced, wide);
+        if (sodium_memcmp(reduced, m_s, 32) != 0)
+            return false;
+        if (!crypto_core_ed25519_is_valid_point(m_r) || !crypto_core_ed25519_is_valid_point(m_a))
+            return false;
+        crypto_hash_sha512_init(&m_hash);
+        crypto_hash_sha512_update(&m_hash, m_r, 32);
+        crypto_hash_sha512_update(&m_hash, m_a, 32);
+        return true;
+    }
+    void update(const char* data, qint64 size)
+    {
+        crypto_hash_sha512_update(&m_hash, reinterpret_cast<const unsigned char*>(data), quint64(size));
+    }
+    bool finish()
+    {
+        unsigned char digest[64], h[32], sb[32], ha[32], r[32];
+        crypto_hash_sha512_final(&m_hash, digest);
+        crypto_core_ed25519_scalar_reduce(h, digest);
+        if (crypto_scalarmult_ed25519_base_noclamp(sb, m_s) != 0 || crypto_scalarmult_ed25519_noclamp(ha, h, m_a) != 0
+            || crypto_core_ed25519_sub(r, sb, ha) != 0)
+            return false;
+        return sodium_memcmp(r, m_r, 32) == 0;
+    }
 
-// A whole-file signature signs the bytes themselves, which Ed25519 hashes in one pass
-// that libsodium does not offer in pieces: the file is mapped, not read, so the pages come
-// from the file as the hash reaches them and memory does not hold a copy of it.
+private:
+    unsigned char m_r[32], m_s[32], m_a[32];
+    crypto_hash_sha512_state m_hash;
+};
+
 Read verifyWholeFile(const QString& path, const QByteArray& signature, const QByteArray& key,
                      const SignatureCheckSteps& steps, bool& valid)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Read::Failed;
-    if (cancelled(steps))
-        return Read::Cancelled;
-    const qint64 total = f.size();
-    static const unsigned char empty = 0;
-    const unsigned char* bytes = total > 0 ? f.map(0, total) : &empty;
-    if (!bytes)
-        return Read::Failed;
-    valid = verify(signature, bytes, total, key);
-    if (steps.progress)
-        steps.progress(total, total);
-    return Read::Done;
+    WholeFileCheck check;
+    if (!check.start(signature, key)) {
+        valid = false;
+        return Read::Done;
+    }
+    const Read read = readPieces(path, steps, [&](const char* data, qint64 size) { check.update(data, size); });
+    valid = read == Read::Done && check.finish();
+    return read;
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 using namespace testenv;
 using update::Wersja;
@@ -320,7 +321,7 @@ TEST(UpdateShippedKey, IsAMinisignPublicKey)
     EXPECT_EQ(update::sprawdzPodpis(file, sig, key), update::WynikPodpisu::InnyKlucz);
 }
 
-TEST_F(UpdateSignature, TheCheckReportsProgressStopsWhenCancelledAndNeverLoadsTheFile)
+TEST_F(UpdateSignature, TheCheckReadsInPiecesWithProgressAndStopsWhenCancelled)
 {
     writeFile(file, packageBytes(3 << 20)); // several pieces
     for (const bool legacy : {false, true}) {
@@ -335,9 +336,7 @@ TEST_F(UpdateSignature, TheCheckReportsProgressStopsWhenCancelledAndNeverLoadsTh
         ASSERT_FALSE(seen.isEmpty()) << legacy;
         EXPECT_EQ(seen.last(), 3 << 20) << legacy;
         EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend())) << legacy;
-        if (!legacy) {
-            EXPECT_GE(seen.size(), 3);
-        }
+        EXPECT_GE(seen.size(), 3) << legacy; // a piece at a time
 
         std::atomic_bool cancel{true};
         steps.cancel = &cancel;
@@ -345,8 +344,8 @@ TEST_F(UpdateSignature, TheCheckReportsProgressStopsWhenCancelledAndNeverLoadsTh
             << legacy;
     }
 
-    // A forged whole-file signature needs only the key id, which is public: it is checked
-    // against the mapped file and fails like any other wrong signature.
+    // A forged whole-file signature needs only the key id, which is public: it is read in
+    // pieces like any other and fails like any other wrong signature.
     const QByteArray keyRaw = QByteArray::fromBase64(publisher.publicKey().toLatin1());
     const QByteArray forged = "untrusted comment: x\n" + ("Ed" + keyRaw.mid(2, 8) + QByteArray(64, 1)).toBase64()
                               + "\ntrusted comment: x\n" + QByteArray(64, 1).toBase64() + "\n";
@@ -356,4 +355,77 @@ TEST_F(UpdateSignature, TheCheckReportsProgressStopsWhenCancelledAndNeverLoadsTh
     EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Niepoprawny);
     EXPECT_EQ(update::strFunOpisBleduPodpisu(update::WynikPodpisu::Cancelled),
               u"Sprawdzanie podpisu przerwano. Plik usunięto."_qs);
+}
+
+TEST(UpdateWholeFileSignature, ReadInPiecesItAgreesWithLibsodiumOnEverySignature)
+{
+    ASSERT_GE(sodium_init(), 0);
+    // A key and signature files made here, so that signatures can be bent as minisign never
+    // bends them; the trusted comment is signed anew each time.
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(pk, sk);
+    const QByteArray id = "8bytesid";
+    const QByteArray pkBytes(reinterpret_cast<const char*>(pk), sizeof pk);
+    const QString publicKey = QString::fromLatin1(("Ed" + id + pkBytes).toBase64());
+    auto sign = [&](const QByteArray& message) {
+        QByteArray sig(crypto_sign_BYTES, Qt::Uninitialized);
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(message.constData()), quint64(message.size()), sk);
+        return sig;
+    };
+    auto signatureFile = [&](const QByteArray& sig) {
+        const QByteArray comment = "timestamp:1";
+        return "untrusted comment: x\n" + ("Ed" + id + sig).toBase64() + "\ntrusted comment: " + comment + "\n"
+               + sign(sig + comment).toBase64() + "\n";
+    };
+    auto withS = [](QByteArray sig, const QByteArray& s) { return sig.replace(32, 32, s); };
+    auto withR = [](QByteArray sig, const QByteArray& r) { return sig.replace(0, 32, r); };
+    auto flipped = [](QByteArray sig, int at) {
+        sig[at] = char(sig[at] ^ 0x10);
+        return sig;
+    };
+
+    const QByteArray package = packageBytes((3 << 20) + 17); // pieces of a megabyte and a rest
+    const QString file = root() + "/nowy.deb", sig = file + ".minisig";
+    writeFile(file, package);
+    const QByteArray good = sign(package);
+    // S + L, the group order: the same point, a scalar libsodium refuses.
+    QByteArray sPlusL = good.mid(32);
+    const QByteArray order = QByteArray::fromHex("edd3f55c1a631258d69cf7a2def9de14000000000000000000000000000000"
+                                                 "10");
+    for (int i = 0, carry = 0; i < 32; ++i) {
+        const int sum = quint8(sPlusL[i]) + quint8(order[i]) + carry;
+        sPlusL[i] = char(sum & 0xff);
+        carry = sum >> 8;
+    }
+    const QByteArray neutral = QByteArray::fromHex("01") + QByteArray(31, 0);
+    const QByteArray orderTwo = QByteArray::fromHex("ec") + QByteArray(30, char(0xff)) + QByteArray::fromHex("7f");
+    struct Case {
+        const char* name;
+        QByteArray signature;
+    };
+    const Case cases[] = {
+        {"as signed", good},
+        {"S plus the group order", withS(good, sPlusL)},
+        {"S zero", withS(good, QByteArray(32, 0))},
+        {"S changed", flipped(good, 40)},
+        {"R changed", flipped(good, 3)},
+        {"R the neutral point", withR(good, neutral)},
+        {"R a point of order two", withR(good, orderTwo)},
+        {"of the first megabyte only", sign(package.left(1 << 20))},
+        {"of the file less its last byte", sign(package.chopped(1))},
+        {"of another file", sign("inny plik")},
+    };
+    for (const Case& c : cases) {
+        writeFile(sig, signatureFile(c.signature));
+        const bool libsodium = crypto_sign_verify_detached(
+                                   reinterpret_cast<const unsigned char*>(c.signature.constData()),
+                                   reinterpret_cast<const unsigned char*>(package.constData()),
+                                   quint64(package.size()), pk)
+                               == 0;
+        EXPECT_EQ(libsodium, std::string(c.name) == "as signed") << c.name;
+        EXPECT_EQ(update::sprawdzPodpis(file, sig, publicKey),
+                  libsodium ? update::WynikPodpisu::Poprawny : update::WynikPodpisu::Niepoprawny)
+            << c.name;
+    }
 }
