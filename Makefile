@@ -15,7 +15,8 @@ DEB_PACKAGES := \
 	desktop-file-utils shared-mime-info dpkg-dev file \
 	time
 
-.PHONY: deps build run test bench install clean test-sanitize fuzz stress package
+.PHONY: deps build run test bench install clean test-sanitize fuzz stress package \
+	windows-toolchain windows windows-test
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -95,3 +96,27 @@ stress: deps build
 # The Debian package $(BUILD)/zelvor-telmora_<version>_<arch>.deb.
 package: deps build
 	cmake --build $(BUILD) --target package
+
+# Windows: cross-built with MinGW-w64 against Qt built from Debian's sources, run under Wine.
+# make windows-toolchain makes the toolchain once (about 40 minutes on 2 cores) in
+# WINDOWS_PREFIX; make windows builds build-win/ and lays out build-win/Zelvor-Telmora, the
+# folder that runs on Windows as it is; make windows-test runs the tests under Wine.
+WINDOWS_PREFIX ?= $(or $(TELMORA_MINGW_PREFIX),/opt/telmora-mingw)
+WINDOWS_BUILD ?= build-win
+
+windows-toolchain:
+	TELMORA_MINGW_PREFIX=$(WINDOWS_PREFIX) JOBS=$(JOBS) tools/windows/make-toolchain.sh
+
+$(WINDOWS_BUILD)/build.ninja:
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=$(abspath tools/windows/mingw-toolchain.cmake) \
+		-DTELMORA_MINGW_PREFIX=$(WINDOWS_PREFIX) \
+		-DTELMORA_HOST_DATA_DIR=$(abspath $(BUILD))/share/zelvor-telmora
+
+# The installation data comes from the Linux build (its pictures are drawn by tools run here).
+windows: build $(WINDOWS_BUILD)/build.ninja
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	tools/windows/lay-out.sh $(WINDOWS_BUILD) $(WINDOWS_PREFIX) $(BUILD)/share/zelvor-telmora
+
+windows-test: windows
+	tools/windows/run-tests.sh $(WINDOWS_BUILD) $(WINDOWS_PREFIX)

@@ -4,6 +4,7 @@
 #include "platform/FileOps.h"
 #include "platform/LineFile.h"
 #include "platform/Messages.h"
+#include "platform/Process.h"
 #include "platform/TextCodec.h"
 #include "records/FileCheck.h"
 #include "records/CertificateFile.h"
@@ -325,14 +326,14 @@ int run(const QStringList& arguments)
 int main(int argc, char** argv)
 {
     // Pages need fonts, and fonts a GUI application; "pdf" runs without a display, on Qt's
-    // offscreen platform unless one is chosen.
+    // offscreen platform where the system needs it, unless one is chosen.
     bool pages = false;
     for (int i = 1; i < argc; ++i)
         pages = pages || std::strcmp(argv[i], "pdf") == 0;
     std::vector<char*> qtArgs(argv, argv + argc);
     char platformOption[] = "-platform";
     char offscreen[] = "offscreen";
-    if (pages && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (pages && platform::drawsOffscreenWithoutWindows() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qtArgs.insert(qtArgs.begin() + 1, {platformOption, offscreen});
     int qtArgc = int(qtArgs.size());
     qtArgs.push_back(nullptr);

@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
 
-// The ".tlmr" files opened by this program, the freedesktop way: a MIME type with the
-// glob "*.tlmr", a desktop entry that handles it, and the program's icon, registered for
-// the current user under the XDG data folder, so no administrator rights are needed.
+// The ".tlmr" files opened by this program, registered for the current user so that no
+// administrator rights are needed. On Linux the freedesktop way: a MIME type with the glob
+// "*.tlmr", a desktop entry that handles it, and the program's icon, under the XDG data
+// folder. On Windows the user's registry classes: ".tlmr", "Zelvor-Telmora\DefaultIcon" and
+// "Zelvor-Telmora\shell\open\command".
 namespace platform {
 
 inline const QString kMimeType = QStringLiteral("application/x-zelvor-telmora");
@@ -21,8 +23,10 @@ enum class AssociationResult {
 // tools exist.
 AssociationResult registerFileAssociation(const QString& dataHome, const QString& shippedDir, const QString& executable);
 
+#ifndef _WIN32
 // The Exec line of a desktop entry that passes one file to the executable; the path is
 // quoted and escaped as desktop entries require, so blanks and quotes in it stay whole.
 QString desktopExecLine(const QString& executable);
+#endif
 
 } // namespace platform

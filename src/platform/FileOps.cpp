@@ -1,17 +1,12 @@
 #include "platform/FileOps.h"
 #include "platform/ReplaceFile.h"
+#include "platform/SysIo.h"
 
 #include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
 thread_local int g_lastError = 0;
-
-QByteArray native(const QString& path) { return path.toLocal8Bit(); }
 
 bool fail()
 {
@@ -25,44 +20,37 @@ void setLastError(int code) { g_lastError = code; }
 
 bool fileExists(const QString& path)
 {
-    struct stat st;
-    return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0;
+    sys::Status st;
+    return sys::status(path, st);
 }
 
 QStringList subfolders(const QString& dir)
 {
     QStringList names;
-    DIR* d = ::opendir(dir.toLocal8Bit().constData());
-    if (!d)
-        return names;
-    while (const dirent* e = ::readdir(d)) {
-        const QByteArray name(e->d_name);
-        if (name == "." || name == "..")
-            continue;
-        struct stat st;
-        if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
-            names << QString::fromLocal8Bit(name);
+    for (const QString& name : sys::fileNames(dir)) {
+        sys::Status st;
+        if (sys::status(dir + u'/' + name, st) && st.isDir)
+            names << name;
     }
-    ::closedir(d);
     return names;
 }
 
-bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+bool standardErrorIsTerminal() { return sys::isTerminal(2); }
 
 bool dirExists(const QString& path)
 {
-    struct stat st;
-    return !path.isEmpty() && ::stat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    sys::Status st;
+    return sys::status(path, st) && st.isDir;
 }
 
 bool isRegularFile(const QString& path, int& error)
 {
-    struct stat st;
-    if (::stat(native(path).constData(), &st) != 0) {
+    sys::Status st;
+    if (!sys::status(path, st)) {
         error = errno;
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!st.isRegular) {
         error = EISDIR;
         return false;
     }
@@ -71,9 +59,7 @@ bool isRegularFile(const QString& path, int& error)
 
 bool makeDir(const QString& path)
 {
-    if (::mkdir(native(path).constData(), 0777) != 0)
-        return fail();
-    return true;
+    return sys::makeDir(path) || fail();
 }
 
 bool makePath(const QString& path, unsigned mode)
@@ -81,20 +67,19 @@ bool makePath(const QString& path, unsigned mode)
     if (dirExists(path))
         return true;
     // Each level from the top: the first missing one and all below it are made.
-    const QByteArray full = native(path);
-    for (qsizetype end = 1; end <= full.size(); ++end) {
-        if (end < full.size() && full[end] != '/')
+    for (qsizetype end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && path[end] != u'/')
             continue;
-        const QByteArray level = full.left(end);
-        struct stat st;
-        if (::stat(level.constData(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode)) {
+        const QString level = path.left(end);
+        sys::Status st;
+        if (sys::status(level, st)) {
+            if (!st.isDir) {
                 g_lastError = ENOTDIR;
                 return false;
             }
             continue;
         }
-        if (::mkdir(level.constData(), mode) != 0 && errno != EEXIST)
+        if (!sys::makeDir(level, mode) && errno != EEXIST)
             return fail();
     }
     return dirExists(path);
@@ -106,35 +91,33 @@ bool copyFile(const QString& from, const QString& to, bool failIfExists)
         g_lastError = EEXIST;
         return false;
     }
-    int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    const int in = sys::open(from, sys::Open::Read);
     if (in < 0)
         return fail();
     ReplaceFile out(to);
     if (!out.open()) {
         g_lastError = out.error();
-        ::close(in);
+        sys::close(in);
         return false;
     }
     char buf[1 << 16];
     for (;;) {
-        ssize_t n = ::read(in, buf, sizeof buf);
+        const qint64 n = sys::read(in, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int e = errno;
-            ::close(in);
+            const int e = errno;
+            sys::close(in);
             g_lastError = e;
             return false;
         }
         if (n == 0)
             break;
         if (!out.write(buf, n)) {
-            ::close(in);
+            sys::close(in);
             g_lastError = out.error();
             return false;
         }
     }
-    ::close(in);
+    sys::close(in);
     if (!out.commit()) {
         g_lastError = out.error();
         return false;
@@ -144,9 +127,7 @@ bool copyFile(const QString& from, const QString& to, bool failIfExists)
 
 bool deleteFile(const QString& path)
 {
-    if (::unlink(native(path).constData()) != 0)
-        return fail();
-    return true;
+    return sys::remove(path) || fail();
 }
 
 bool renameFile(const QString& from, const QString& to, bool replace)
@@ -155,127 +136,94 @@ bool renameFile(const QString& from, const QString& to, bool replace)
         g_lastError = EEXIST;
         return false;
     }
-    if (::rename(native(from).constData(), native(to).constData()) != 0)
-        return fail();
-    return true;
+    return sys::replace(from, to) || fail();
 }
 
 bool makeWritable(const QString& path)
 {
-    struct stat st;
-    if (::stat(native(path).constData(), &st) != 0)
-        return fail();
-    if (::chmod(native(path).constData(), (st.st_mode & 07777) | S_IWUSR) != 0)
-        return fail();
-    return true;
+    return sys::makeWritable(path) || fail();
 }
 
-bool isWritable(const QString& path)
-{
-    return ::access(native(path).constData(), W_OK) == 0;
-}
+bool isWritable(const QString& path) { return sys::isWritable(path); }
 
 bool truncateFile(const QString& path, qint64 size)
 {
-    const int fd = ::open(native(path).constData(), O_WRONLY | O_CLOEXEC);
+    const int fd = sys::open(path, sys::Open::ReadWrite);
     if (fd < 0)
         return fail();
-    if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0) {
+    if (!sys::truncate(fd, size) || !sys::sync(fd)) {
         fail();
-        ::close(fd);
+        sys::close(fd);
         return false;
     }
-    ::close(fd);
+    sys::close(fd);
     return true;
 }
-
-} // namespace platform
-
-namespace platform {
-namespace {
-// An open file descriptor that closes itself.
-struct ReadOnlyFile {
-    int fd;
-    explicit ReadOnlyFile(const QString& path) : fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC)) {}
-    ~ReadOnlyFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-};
-
-// Like ::read, but a read interrupted by a signal is tried again.
-ssize_t readSome(int fd, char* buffer, size_t size)
-{
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, size);
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
-}
-} // namespace
 
 bool readSmallFile(const QString& path, qint64 maxBytes, QByteArray& bytes, int& error, bool& tooLarge)
 {
     tooLarge = false;
     bytes.clear();
-    ReadOnlyFile file(path);
-    if (file.fd < 0) {
+    const int fd = sys::open(path, sys::Open::Read);
+    if (fd < 0) {
         error = errno;
         return false;
     }
-    struct stat st;
-    if (::fstat(file.fd, &st) != 0) {
+    bool ok = false;
+    sys::Status st;
+    if (!sys::status(fd, st)) {
         error = errno;
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
+    } else if (st.isDir) {
         error = EISDIR;
-        return false;
-    }
-    if (st.st_size > maxBytes) {
+    } else if (st.size > maxBytes) {
         tooLarge = true;
-        return false;
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = readSome(file.fd, buffer, sizeof buffer);
-        if (n < 0) {
-            error = errno;
-            bytes.clear();
-            return false;
+    } else {
+        char buffer[1 << 16];
+        for (;;) {
+            const qint64 n = sys::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                error = errno;
+                break;
+            }
+            if (n == 0) {
+                ok = true;
+                break;
+            }
+            bytes.append(buffer, n);
+            if (bytes.size() > maxBytes) { // grew while being read
+                tooLarge = true;
+                break;
+            }
         }
-        if (n == 0)
-            return true;
-        bytes.append(buffer, n);
-        if (bytes.size() > maxBytes) {
-            tooLarge = true;
-            bytes.clear();
-            return false;
-        }
     }
+    sys::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok;
 }
 
 bool readBlocks(const QString& path, qsizetype blockSize, const std::function<bool(QByteArrayView)>& block,
                 int& error)
 {
-    ReadOnlyFile file(path);
-    if (file.fd < 0) {
+    const int fd = sys::open(path, sys::Open::Read);
+    if (fd < 0) {
         error = errno;
         return false;
     }
     QByteArray buffer(blockSize, Qt::Uninitialized);
+    bool ok = true;
     for (;;) {
-        const ssize_t n = readSome(file.fd, buffer.data(), size_t(blockSize));
+        const qint64 n = sys::read(fd, buffer.data(), blockSize);
         if (n < 0) {
             error = errno;
-            return false;
+            ok = false;
+            break;
         }
-        if (n == 0 || !block(QByteArrayView(buffer.constData(), qsizetype(n))))
-            return true;
+        if (n == 0 || !block(QByteArrayView(buffer.constData(), n)))
+            break;
     }
+    sys::close(fd);
+    return ok;
 }
 
 } // namespace platform

@@ -1,16 +1,23 @@
 #include "platform/LineFile.h"
 #include "platform/FileOps.h"
+#include "platform/SysIo.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
 inline char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+// The last LF in [p, p + n), or nullptr (memrchr, which not every C library has).
+const char* lastLineFeed(const char* p, qsizetype n)
+{
+    for (const char* q = p + n; q > p;)
+        if (*--q == '\n')
+            return q;
+    return nullptr;
+}
 
 // The first occurrence of pattern in [p, end), or nullptr.
 const char* find(const char* p, const char* end, QByteArrayView pattern, bool fold)
@@ -50,21 +57,6 @@ const char* find(const char* p, const char* end, QByteArrayView pattern, bool fo
     return nullptr;
 }
 
-bool writeAll(int fd, const char* p, qsizetype left, int& error)
-{
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
 } // namespace
 
 QByteArray upperAscii(QByteArrayView text)
@@ -118,14 +110,14 @@ LineReader::~LineReader()
 bool LineReader::open(const QString& path)
 {
     close();
-    m_fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    m_fd = sys::open(path, sys::Open::Read);
     if (m_fd < 0) {
         m_error = errno;
         return false;
     }
-    struct stat st;
-    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) { // a folder opens, but cannot be read
-        ::close(m_fd);
+    sys::Status st;
+    if (sys::status(m_fd, st) && st.isDir) { // a folder opens, but cannot be read
+        sys::close(m_fd);
         m_fd = -1;
         m_error = EISDIR;
         return false;
@@ -140,7 +132,7 @@ bool LineReader::open(const QString& path)
 void LineReader::close()
 {
     if (m_fd >= 0)
-        ::close(m_fd);
+        sys::close(m_fd);
     m_fd = -1;
     m_eof = true;
     m_begin = m_end = m_scanned = 0;
@@ -156,7 +148,7 @@ bool LineReader::seek(qint64 offset)
         m_scanned = 0;
         return true;
     }
-    if (::lseek(m_fd, offset, SEEK_SET) < 0) {
+    if (!sys::seek(m_fd, offset)) {
         m_error = errno;
         return false;
     }
@@ -180,20 +172,16 @@ bool LineReader::fill()
         m_cap *= 2;
         m_buf = static_cast<char*>(std::realloc(m_buf, m_cap));
     }
-    for (;;) {
-        const ssize_t n = ::read(m_fd, m_buf + m_end, m_cap - m_end);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n < 0)
-                m_error = errno;
-            m_eof = true;
-            return false;
-        }
-        m_end += n;
-        m_read += n;
-        return true;
+    const qint64 n = sys::read(m_fd, m_buf + m_end, m_cap - m_end);
+    if (n <= 0) {
+        if (n < 0)
+            m_error = errno;
+        m_eof = true;
+        return false;
     }
+    m_end += n;
+    m_read += n;
+    return true;
 }
 
 QByteArrayView LineReader::lineAt(qsizetype from, qsizetype to) const
@@ -250,7 +238,7 @@ bool LineReader::nextLineContaining(QByteArrayView pattern, bool foldCase, QByte
         if (m_eof) {
             regionEnd = m_error ? m_begin : m_end;
         } else if (m_end > m_begin) {
-            const void* last = ::memrchr(m_buf + m_begin, '\n', m_end - m_begin);
+            const void* last = lastLineFeed(m_buf + m_begin, m_end - m_begin);
             if (last)
                 regionEnd = static_cast<const char*>(last) - m_buf + 1;
         }
@@ -258,7 +246,7 @@ bool LineReader::nextLineContaining(QByteArrayView pattern, bool foldCase, QByte
             const char* hit = find(m_buf + m_begin, m_buf + regionEnd, pattern, foldCase);
             if (hit) {
                 const qsizetype at = hit - m_buf;
-                const void* prev = ::memrchr(m_buf + m_begin, '\n', at - m_begin);
+                const void* prev = lastLineFeed(m_buf + m_begin, at - m_begin);
                 const qsizetype lineStart = prev ? static_cast<const char*>(prev) - m_buf + 1 : m_begin;
                 const void* nl = std::memchr(hit, '\n', regionEnd - at);
                 const qsizetype lineEnd = nl ? static_cast<const char*>(nl) - m_buf : regionEnd;
@@ -281,26 +269,26 @@ bool LineReader::nextLineContaining(QByteArrayView pattern, bool foldCase, QByte
 
 AppendResult appendWhole(const QString& path, const QByteArray& bytes, bool startOnNewLine)
 {
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = sys::open(path, sys::Open::AppendCreate);
     if (fd < 0) {
         setLastError(errno);
         return AppendResult::NotOpened;
     }
-    struct stat st;
-    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    sys::Status st;
+    const qint64 before = sys::status(fd, st) ? st.size : -1;
     char last = '\n';
     const bool gainsLineEnd =
-        startOnNewLine && before > 0 && ::pread(fd, &last, 1, before - 1) == 1 && last != '\n';
+        startOnNewLine && before > 0 && sys::readAt(fd, &last, 1, before - 1) == 1 && last != '\n';
     int error = 0;
     // One write where it can be: the line end that a file made elsewhere may lack goes first.
     const QByteArray out = gainsLineEnd ? "\r\n" + bytes : bytes;
-    if (writeAll(fd, out.constData(), out.size(), error) && ::fdatasync(fd) != 0)
+    if (!sys::writeAll(fd, out.constData(), out.size()) || !sys::syncData(fd))
         error = errno;
     if (error && before >= 0) { // never leave part of it behind
-        (void)::ftruncate(fd, before);
-        (void)::fdatasync(fd);
+        (void)sys::truncate(fd, before);
+        (void)sys::syncData(fd);
     }
-    ::close(fd);
+    sys::close(fd);
     if (error) {
         setLastError(error);
         return AppendResult::NotWritten;

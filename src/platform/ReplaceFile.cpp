@@ -1,60 +1,61 @@
 #include "platform/ReplaceFile.h"
 #include "platform/LineFile.h"
 
+#include "platform/SysIo.h"
+
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
 constexpr qsizetype kBufferSize = 1 << 16;
 
 constexpr char kTemporaryMark[] = ".telmora-";
-constexpr int kRandomPart = 6; // mkstemp's XXXXXX
-
-mode_t currentUmask()
-{
-    mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-}
+constexpr int kRandomPart = 6;
 
 // Removes the files in dir whose names are prefix followed by exactly six characters; with
 // an empty prefix, every file named like a temporary of some target.
-int removeTemporaries(const QByteArray& dir, const QByteArray& prefix)
+int removeTemporaries(const QString& dir, const QString& prefix)
 {
-    DIR* d = ::opendir(dir.constData());
-    if (!d)
-        return 0;
     int removed = 0;
-    const int dirFd = ::dirfd(d);
-    while (const dirent* e = ::readdir(d)) {
-        const QByteArrayView name(e->d_name);
+    const QString mark = QString::fromLatin1(kTemporaryMark);
+    for (const QString& name : sys::fileNames(dir)) {
         bool match;
         if (!prefix.isEmpty()) {
             match = name.size() == prefix.size() + kRandomPart && name.startsWith(prefix);
         } else {
-            const qsizetype mark = name.lastIndexOf(QByteArrayView(kTemporaryMark));
-            match = name.startsWith('.') && mark > 1
-                    && name.size() == mark + qsizetype(sizeof kTemporaryMark - 1) + kRandomPart;
+            const qsizetype at = name.lastIndexOf(mark);
+            match = name.startsWith('.') && at > 1 && name.size() == at + mark.size() + kRandomPart;
         }
-        if (match && ::unlinkat(dirFd, e->d_name, 0) == 0)
+        if (match && sys::remove(dir + '/' + name))
             ++removed;
     }
-    ::closedir(d);
     return removed;
+}
+
+// Creates a new file named base followed by six random letters and digits (as mkstemp).
+int createUnique(const QString& base, QString& path)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = base;
+        for (int i = 0; i < kRandomPart; ++i)
+            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+        const int fd = sys::open(name, sys::Open::CreateNew);
+        if (fd >= 0 || errno != EEXIST) {
+            path = name;
+            return fd;
+        }
+    }
+    return -1;
 }
 } // namespace
 
 QString temporaryPrefix(const QString& targetFileName) { return "." + targetFileName + kTemporaryMark; }
 
-int removeStaleTemporaries(const QString& dir) { return removeTemporaries(dir.toLocal8Bit(), {}); }
+int removeStaleTemporaries(const QString& dir) { return removeTemporaries(dir, {}); }
 
 ReplaceFile::ReplaceFile(const QString& target) : m_target(target) {}
 
@@ -70,42 +71,28 @@ bool ReplaceFile::open()
     QFileInfo info(m_target);
     if (m_fixedTemp.isEmpty()) {
         // A temporary of this target left by a crash holds a copy of its data: remove it.
-        const QByteArray prefix = temporaryPrefix(info.fileName()).toLocal8Bit();
-        removeTemporaries(info.absolutePath().toLocal8Bit(), prefix);
-        m_tempPath = info.absolutePath().toLocal8Bit() + '/' + prefix + "XXXXXX";
-        m_fd = ::mkstemp(m_tempPath.data());
+        const QString prefix = temporaryPrefix(info.fileName());
+        removeTemporaries(info.absolutePath(), prefix);
+        m_fd = createUnique(info.absolutePath() + '/' + prefix, m_tempPath);
     } else {
-        m_tempPath = m_fixedTemp.toLocal8Bit();
-        m_fd = ::open(m_tempPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        m_tempPath = m_fixedTemp;
+        m_fd = sys::open(m_tempPath, sys::Open::Create);
     }
     if (m_fd < 0) {
         m_error = errno;
         m_tempPath.clear();
         return false;
     }
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    struct stat st;
-    mode_t mode = ::stat(m_target.toLocal8Bit().constData(), &st) == 0 ? (st.st_mode & 07777)
-                                                                       : (0666 & ~currentUmask());
-    ::fchmod(m_fd, mode);
+    sys::keepPermissions(m_fd, m_target);
     m_buffer.reserve(kBufferSize);
     return true;
 }
 
 bool ReplaceFile::flushBuffer()
 {
-    const char* p = m_buffer.constData();
-    qsizetype left = m_buffer.size();
-    while (left > 0) {
-        ssize_t n = ::write(m_fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            m_error = errno;
-            return false;
-        }
-        p += n;
-        left -= n;
+    if (!sys::writeAll(m_fd, m_buffer.constData(), m_buffer.size())) {
+        m_error = errno;
+        return false;
     }
     m_buffer.clear();
     return true;
@@ -135,29 +122,23 @@ bool ReplaceFile::commit()
     if (m_fd < 0 || m_error)
         return false;
     bool ok = flushBuffer();
-    if (ok && ::fsync(m_fd) != 0) {
+    if (ok && !sys::sync(m_fd)) {
         m_error = errno;
         ok = false;
     }
-    if (::close(m_fd) != 0 && ok) {
+    if (sys::close(m_fd) != 0 && ok) {
         m_error = errno;
         ok = false;
     }
     m_fd = -1;
-    if (ok && ::rename(m_tempPath.constData(), m_target.toLocal8Bit().constData()) != 0) {
+    if (ok && !sys::replace(m_tempPath, m_target)) {
         m_error = errno;
         ok = false;
     }
-    if (!ok) {
-        ::unlink(m_tempPath.constData());
-    } else {
-        // Make the rename itself durable.
-        int dir = ::open(QFileInfo(m_target).absolutePath().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
+    if (!ok)
+        sys::remove(m_tempPath);
+    else
+        sys::syncFolder(QFileInfo(m_target).absolutePath()); // make the rename itself durable
     m_tempPath.clear();
     return ok;
 }
@@ -165,11 +146,11 @@ bool ReplaceFile::commit()
 void ReplaceFile::discard()
 {
     if (m_fd >= 0) {
-        ::close(m_fd);
+        sys::close(m_fd);
         m_fd = -1;
     }
     if (!m_tempPath.isEmpty()) {
-        ::unlink(m_tempPath.constData());
+        sys::remove(m_tempPath);
         m_tempPath.clear();
     }
 }

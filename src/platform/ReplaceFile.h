@@ -41,7 +41,7 @@ private:
 
     QString m_target;
     QString m_fixedTemp;
-    QByteArray m_tempPath;
+    QString m_tempPath;
     QByteArray m_buffer;
     int m_fd = -1;
     int m_error = 0;

@@ -1,5 +1,7 @@
 #include "rendering/PageSurface.h"
 
+#include "platform/Metafile.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
@@ -7,7 +9,6 @@
 #include <QPen>
 #include <QPicture>
 #include <QRawFont>
-#include <QSvgRenderer>
 #include <QtEndian>
 #include <QtMath>
 
@@ -282,12 +283,11 @@ void PainterSurface::drawImage(const Box& box, const QImage& image)
 
 void PainterSurface::drawSvg(const Box& box, const QByteArray& svg)
 {
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
+    if (svg.isEmpty())
         return;
     const QRectF r = box.rect().normalized();
     const BoxClip boxClip(m_painter, r, m_toPicture);
-    renderer.render(&m_painter, r);
+    platform::drawMetafile(m_painter, r, svg);
 }
 
 struct PagePictures::Open {

@@ -77,7 +77,8 @@ public:
     virtual void drawOutline(const Box& box) = 0;
     // A picture stretched to fill the box.
     virtual void drawImage(const Box& box, const QImage& image) = 0;
-    // An SVG document stretched to fill the box and clipped to it.
+    // A metafile in the system's drawable form (platform::metafileDrawable; an SVG document
+    // on Linux) stretched to fill the box and clipped to it.
     virtual void drawSvg(const Box& box, const QByteArray& svg) = 0;
 
 private:

@@ -1,17 +1,13 @@
 #include "rendering/Pictures.h"
 
 #include "platform/FileOps.h"
+#include "platform/Metafile.h"
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
 
 #include <QFile>
 #include <QImageReader>
-#include <QSvgRenderer>
 #include <QtEndian>
-
-#include <emf2svg.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -87,26 +83,14 @@ QImage loadPicture(const QString& path)
     return image;
 }
 
-QByteArray metafileToSvg(const QByteArray& emf)
+QByteArray metafileToDrawable(const QByteArray& emf)
 {
     if (!isWholeMetafile(emf))
         return {};
-    QByteArray input = emf; // the converter takes a mutable buffer
-    generatorOptions options{};
-    char noNameSpace[] = "";
-    options.nameSpace = noNameSpace;
-    options.svgDelimiter = true;
-    char* out = nullptr;
-    size_t outLength = 0;
-    const int ok = emf2svg(input.data(), size_t(input.size()), &out, &outLength, &options);
-    QByteArray svg;
-    if (ok == 1 && out)
-        svg = QByteArray(out, qsizetype(outLength));
-    std::free(out);
-    return svg;
+    return platform::metafileDrawable(emf);
 }
 
-QByteArray loadMetafileAsSvg(const QString& path)
+QByteArray loadMetafile(const QString& path)
 {
     int code = 0;
     if (!platform::isRegularFile(path, code)) {
@@ -114,12 +98,12 @@ QByteArray loadMetafileAsSvg(const QString& path)
         return {};
     }
     QByteArray emf;
-    QByteArray svg;
+    QByteArray drawable;
     if (readWhole(path, emf))
-        svg = metafileToSvg(emf);
-    if (svg.isEmpty() || !QSvgRenderer(svg).isValid()) {
+        drawable = metafileToDrawable(emf);
+    if (drawable.isEmpty()) {
         reportDamagedPicture(path);
         return {};
     }
-    return svg;
+    return drawable;
 }

@@ -14,13 +14,13 @@ QString emblemFile();   // main data folder + "/grafika/orzel.emf"
 // own; both are logged first and shown with the caption "Bład". Null after a failure.
 QImage loadPicture(const QString& path);
 
-// Loads an enhanced metafile as an SVG document; reports like loadPicture.
-// Empty after a failure.
-QByteArray loadMetafileAsSvg(const QString& path);
+// Loads an enhanced metafile in the form the system draws (platform::drawMetafile);
+// reports like loadPicture. Empty after a failure.
+QByteArray loadMetafile(const QString& path);
 
-// Converts enhanced-metafile bytes into an SVG document; empty when they are not a whole,
-// well-formed metafile or the conversion fails.
-QByteArray metafileToSvg(const QByteArray& emf);
+// Converts enhanced-metafile bytes into the form the system draws; empty when they are not
+// a whole, well-formed metafile or the conversion fails.
+QByteArray metafileToDrawable(const QByteArray& emf);
 
 // Reports a picture file that exists but cannot be read as a picture.
 void reportDamagedPicture(const QString& path);

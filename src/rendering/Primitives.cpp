@@ -200,7 +200,7 @@ void Primitives::vFunRysujOrzelka(PageSurface& surface)
     highlightGraphic(surface, r);
     if (!m_options.PrintingMode)
         return;
-    const QByteArray emblem = loadMetafileAsSvg(emblemFile());
+    const QByteArray emblem = loadMetafile(emblemFile());
     if (!emblem.isEmpty())
         surface.drawSvg(boxOf(r), emblem);
 }

@@ -1,5 +1,7 @@
 #include "ui/PrinterDevice.h"
 
+#include "platform/PrintQueue.h"
+
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -7,24 +9,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <cups/cups.h>
-
 namespace {
 // The CUPS engine's list of job options (name, value, name, value...): a property key of
 // Qt's CUPS print engine that its public header does not name.
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// Removes the named job of this user from the printer's queue, history included.
-void removeJob(const QString& printer, const QByteArray& title)
-{
-    cups_job_t* jobs = nullptr;
-    const QByteArray dest = printer.toLocal8Bit();
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, dest.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
-    for (int i = 0; i < count; ++i)
-        if (title == jobs[i].title)
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.constData(), jobs[i].id, 1);
-    cupsFreeJobs(count, jobs);
-}
 } // namespace
 
 PrinterDevice::PrinterDevice(QPrinter& printer) : m_printer(printer) {}
@@ -113,7 +101,7 @@ void PrinterDevice::abortJob()
     engine->setProperty(kCupsOptions, options.toStringList() + QStringList{"job-hold-until", "indefinite"});
     engine->setProperty(QPrintEngine::PPK_DocumentName, QString::fromLatin1(held));
     m_painter.end();
-    removeJob(m_printer.printerName(), held);
+    platform::removePrintJob(m_printer.printerName(), held);
     engine->setProperty(kCupsOptions, options);
     engine->setProperty(QPrintEngine::PPK_DocumentName, title);
 }

@@ -13,13 +13,11 @@
 
 namespace {
 // The command line carries at most a path; the system has split it at blanks, so the
-// pieces are joined again to give the whole tail.
-QString commandLineTail(int argc, char** argv)
+// pieces are joined again to give the whole tail. Qt's arguments, not argv: on Windows only
+// they carry every letter of the path.
+QString commandLineTail()
 {
-    QStringList parts;
-    for (int i = 1; i < argc; ++i)
-        parts << QString::fromLocal8Bit(argv[i]);
-    return parts.join(' ');
+    return QCoreApplication::arguments().mid(1).join(' ');
 }
 } // namespace
 
@@ -41,7 +39,7 @@ int runProgram(int argc, char** argv)
     window.vFunInicjalizujProgram();
     if (window.mustClose())
         return 0;
-    window.openCommandLineFile(commandLineTail(argc, argv));
+    window.openCommandLineFile(commandLineTail());
     // Without a window manager "maximised" means nothing; fill the screen anyway.
     window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();

@@ -1,13 +1,16 @@
 #include "update/Update.h"
-#include "update/Http.h"
-
 #include "platform/FileOps.h"
+#include "platform/Http.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace update {
+using platform::httpGet;
+using platform::HttpHandlers;
+using platform::HttpResponse;
+
 namespace {
 // A signature file is a few hundred bytes; anything far larger is not one.
 constexpr qsizetype kNajwiekszyPodpis = 4096;

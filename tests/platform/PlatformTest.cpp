@@ -8,12 +8,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <cerrno>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/stat.h>
+#endif
 
 using namespace testenv;
 
@@ -82,6 +87,7 @@ TEST(AppendWhole, AFailedAppendCutsTheFileBackToItsFormerLength)
     ASSERT_EQ(platform::appendWhole(path, "second\r\n", true), platform::AppendResult::Appended);
     EXPECT_EQ(readFile(path), "first\r\nno end\r\nsecond\r\n");
 
+#ifndef _WIN32 // Windows has no file-size limit to stop a write halfway
     // A file-size limit lets the write start and stops it halfway.
     const QByteArray before = readFile(path);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -98,6 +104,7 @@ TEST(AppendWhole, AFailedAppendCutsTheFileBackToItsFormerLength)
     EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(readFile(path), before);
 
+#endif
     EXPECT_EQ(platform::appendWhole(root() + "/none/w", "x"), platform::AppendResult::NotOpened);
     EXPECT_EQ(platform::lastError(), ENOENT);
 }
@@ -181,6 +188,31 @@ TEST(TextCodec, PolishLettersRoundTripAndForeignTextIsRefused)
     EXPECT_TRUE(platform::isCp1250Encodable(QStringLiteral("Czy? tak?")));
 }
 
+// The code page table agrees with Qt's own converter (ICU) wherever Qt has one: every byte
+// decodes alike and every character of the Basic Multilingual Plane encodes alike.
+TEST(TextCodec, TableAgreesWithTheSystemConverter)
+{
+    QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        GTEST_SKIP() << "Qt has no Windows-1250 converter here";
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray byte(1, char(b));
+        EXPECT_EQ(platform::fromCp1250(byte), QString(decoder.decode(byte))) << b;
+    }
+    for (char32_t u = 1; u < 0xD800; ++u) {
+        const QString ch = QString::fromUcs4(&u, 1);
+        QStringEncoder encoder("windows-1250", QStringEncoder::Flag::Stateless);
+        const QByteArray theirs = encoder.encode(ch);
+        const bool theyCan = !encoder.hasError() && (theirs != "?" || u == '?');
+        bool weCan = false;
+        const QByteArray ours = platform::toCp1250(ch, &weCan);
+        EXPECT_EQ(weCan, theyCan) << int(u);
+        if (weCan && theyCan) {
+            EXPECT_EQ(ours, theirs) << int(u);
+        }
+    }
+}
+
 TEST(ReplaceFile, CommitReplacesWholeAndDiscardLeavesOldFile)
 {
     const QString target = root() + "/t.txt";
@@ -240,12 +272,70 @@ TEST(FileOps, CopyRenameDeleteReportErrno)
     EXPECT_FALSE(platform::deleteFile(b));
     EXPECT_EQ(platform::lastError(), ENOENT);
 
-    ::chmod(a.toLocal8Bit().constData(), 0444);
+    QFile::setPermissions(a, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_FALSE(QFileInfo(a).permissions() & QFile::WriteOwner);
     EXPECT_TRUE(platform::makeWritable(a));
-    struct stat st;
-    ::stat(a.toLocal8Bit().constData(), &st);
-    EXPECT_TRUE(st.st_mode & S_IWUSR);
+    EXPECT_TRUE(platform::isWritable(a));
+    EXPECT_TRUE(QFileInfo(a).permissions() & QFile::WriteOwner);
 }
+
+// A Polish user name with a blank in the path (as in a Windows profile folder): every file
+// operation reaches the same file.
+TEST(FileOps, PathsWithPolishLettersAndBlanksWork)
+{
+    const QString dir = root() + QStringLiteral("/Łucja Żak");
+    ASSERT_TRUE(platform::makeDir(dir));
+    EXPECT_TRUE(platform::dirExists(dir));
+    const QString file = dir + QStringLiteral("/świadectwa źródło.tlmr");
+    platform::ReplaceFile out(file);
+    ASSERT_TRUE(out.open());
+    out.writeLine("pierwsza");
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(readFile(file), "pierwsza\r\n");
+    ASSERT_EQ(platform::appendWhole(file, "druga\r\n"), platform::AppendResult::Appended);
+
+    platform::LineReader in(file);
+    QByteArray line;
+    ASSERT_TRUE(in.readLine(line));
+    EXPECT_EQ(line, "pierwsza");
+    ASSERT_TRUE(in.readLine(line));
+    EXPECT_EQ(line, "druga");
+    in.close();
+
+    const QString copy = dir + QStringLiteral("/kopia ąę.tlmr");
+    EXPECT_TRUE(platform::copyFile(file, copy, true));
+    EXPECT_TRUE(platform::isRegularFile(copy));
+    QByteArray bytes;
+    int error = 0;
+    bool tooLarge = false;
+    EXPECT_TRUE(platform::readSmallFile(copy, 1000, bytes, error, tooLarge));
+    EXPECT_EQ(bytes, "pierwsza\r\ndruga\r\n");
+    EXPECT_TRUE(platform::renameFile(copy, dir + QStringLiteral("/ŁÓDŹ.tlmr")));
+    EXPECT_TRUE(platform::deleteFile(dir + QStringLiteral("/ŁÓDŹ.tlmr")));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("świadectwa źródło.tlmr")});
+}
+
+#ifdef _WIN32
+// A file that another program holds open without letting others delete or rename it
+// cannot be replaced: the failure is reported, the file keeps its contents and no
+// temporary file is left.
+TEST(ReplaceFile, AFileHeldOpenByAnotherProgramIsReportedAndKept)
+{
+    const QString target = root() + "/otwarty.tlmr";
+    writeFile(target, "old\r\n");
+    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(target.utf16()), GENERIC_READ,
+                                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    platform::ReplaceFile f(target);
+    ASSERT_TRUE(f.open());
+    f.writeLine("new");
+    EXPECT_FALSE(f.commit());
+    EXPECT_EQ(f.error(), EACCES);
+    CloseHandle(held);
+    EXPECT_EQ(readFile(target), "old\r\n");
+    EXPECT_EQ(QDir(root()).entryList(QDir::Files | QDir::Hidden), QStringList{"otwarty.tlmr"});
+}
+#endif
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstGoesAway)
 {

@@ -87,6 +87,9 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
         QDir().mkpath(installDir());
         qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", (root() + "/run").toLocal8Bit());
+#ifdef _WIN32
+        platform::setLocalAppDataOverride(dataHome()); // Windows reads no XDG_DATA_HOME
+#endif
         platform::setInstallDirOverride(installDir());
         platform::setFixedUtcNow({});
         delete g_messages;

@@ -18,7 +18,7 @@ QByteArray emfToSvg(const QString& path, QString* error)
         return {};
     }
     // The program's own reader, so the shipped emblem is checked the way it will be read.
-    const QByteArray svg = metafileToSvg(file.readAll());
+    const QByteArray svg = metafileToDrawable(file.readAll());
     if (svg.isEmpty() && error)
         *error = QStringLiteral("libemf2svg cannot read ") + path;
     return svg;

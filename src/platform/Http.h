@@ -4,9 +4,10 @@
 #include <atomic>
 #include <functional>
 
-// One HTTP GET through libcurl, for the worker threads of the update. Proxies come from
-// the user's environment (http_proxy, https_proxy, no_proxy) as everywhere on this system.
-namespace update {
+// One HTTP GET, for the worker threads of the update, through the system's own client with
+// the system's proxy settings: libcurl with http_proxy, https_proxy and no_proxy on Linux,
+// WinINet with the Internet settings on Windows.
+namespace platform {
 
 inline constexpr char kAgentName[] = "UPDATE CHECK";
 
@@ -43,4 +44,4 @@ struct HttpHandlers {
 
 HttpResponse httpGet(const QString& url, const HttpHandlers& handlers);
 
-} // namespace update
+} // namespace platform

@@ -1,11 +1,11 @@
-#include "update/Http.h"
+#include "platform/Http.h"
 
 #include <curl/curl.h>
 #include <chrono>
 #include <deque>
 #include <mutex>
 
-namespace update {
+namespace platform {
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -160,4 +160,4 @@ HttpResponse httpGet(const QString& url, const HttpHandlers& handlers)
     return t.response;
 }
 
-} // namespace update
+} // namespace platform

@@ -1,0 +1,7 @@
+#include "platform/Process.h"
+
+namespace platform {
+
+bool drawsOffscreenWithoutWindows() { return false; }
+
+} // namespace platform
