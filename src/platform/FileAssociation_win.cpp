@@ -29,7 +29,7 @@ bool setDefault(const QString& key, const QString& value)
 // On Windows the association lives in the user's registry: ".tlmr" names the program's
 // class, whose icon and open command name this executable. dataHome and shippedDir, which
 // the freedesktop files need, play no part here.
-Skojarzenie registerFileAssociation(const QString&, const QString&, const QString& executable)
+AssociationResult registerFileAssociation(const QString&, const QString&, const QString& executable)
 {
     const QString exe = QDir::toNativeSeparators(executable);
     const bool ok = setDefault(QStringLiteral(".tlmr"), kProgId)
@@ -37,9 +37,9 @@ Skojarzenie registerFileAssociation(const QString&, const QString&, const QStrin
                     && setDefault(kProgId + QStringLiteral("\\shell\\open\\command"),
                                   '"' + exe + QStringLiteral("\" \"%1\""));
     if (!ok)
-        return Skojarzenie::BrakZapisu;
+        return AssociationResult::NotWritable;
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
-    return Skojarzenie::Zarejestrowane;
+    return AssociationResult::Registered;
 }
 
 } // namespace platform

@@ -304,9 +304,9 @@ TEST(FileOps, PathsWithPolishLettersAndBlanksWork)
 
     const QString copy = dir + QStringLiteral("/kopia ąę.tlmr");
     EXPECT_TRUE(platform::copyFile(file, copy, true));
-    EXPECT_TRUE(platform::isRegularFile(copy));
-    QByteArray bytes;
     int error = 0;
+    EXPECT_TRUE(platform::isRegularFile(copy, error));
+    QByteArray bytes;
     bool tooLarge = false;
     EXPECT_TRUE(platform::readSmallFile(copy, 1000, bytes, error, tooLarge));
     EXPECT_EQ(bytes, "pierwsza\r\ndruga\r\n");
