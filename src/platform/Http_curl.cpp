@@ -1,14 +1,11 @@
 #include "platform/Http.h"
+#include "platform/HttpWatch.h"
 
 #include <curl/curl.h>
-#include <chrono>
-#include <deque>
 #include <mutex>
 
 namespace platform {
 namespace {
-using Clock = std::chrono::steady_clock;
-
 struct Transfer {
     CURL* curl = nullptr;
     const HttpHandlers* handlers = nullptr;
@@ -60,35 +57,6 @@ void globalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// How much of the body arrived over the last stallMs: samples of the count, a tenth of a
-// second apart, of which the oldest kept is the last one at least stallMs old.
-class StallWatch {
-public:
-    StallWatch(const HttpLimits& limits, Clock::time_point start) : m_limits(limits), m_start(start)
-    {
-        m_samples.push_back({start, 0});
-    }
-    bool stalled(Clock::time_point now, qint64 received)
-    {
-        if (now - m_samples.back().at >= std::chrono::milliseconds(100))
-            m_samples.push_back({now, received});
-        const auto window = std::chrono::milliseconds(m_limits.stallMs);
-        while (m_samples.size() > 1 && m_samples[1].at <= now - window)
-            m_samples.pop_front();
-        if (now - m_start < window)
-            return false;
-        return received - m_samples.front().received < m_limits.stallBytes;
-    }
-
-private:
-    struct Sample {
-        Clock::time_point at;
-        qint64 received;
-    };
-    HttpLimits m_limits;
-    Clock::time_point m_start;
-    std::deque<Sample> m_samples;
-};
 } // namespace
 
 HttpResponse httpGet(const QString& url, const HttpHandlers& handlers)
@@ -120,9 +88,7 @@ HttpResponse httpGet(const QString& url, const HttpHandlers& handlers)
 
     // The transfer is driven here rather than by curl_easy_perform, so that the cancel flag
     // and the limits are looked at every tenth of a second whatever the server does.
-    const HttpLimits& limits = handlers.limits;
-    const Clock::time_point start = Clock::now();
-    StallWatch watch(limits, start);
+    HttpWatch watch(handlers);
     bool finished = false;
     CURLcode rc = CURLE_OK;
     for (;;) {
@@ -138,19 +104,8 @@ HttpResponse httpGet(const QString& url, const HttpHandlers& handlers)
         }
         if (finished || running == 0)
             break;
-        if (handlers.cancel && handlers.cancel->load()) {
-            t.response.cancelled = true;
+        if (watch.mustStop(t.bodyBytes, t.response))
             break;
-        }
-        const Clock::time_point now = Clock::now();
-        if (limits.totalMs > 0 && now - start >= std::chrono::milliseconds(limits.totalMs)) {
-            t.response.timedOut = true;
-            break;
-        }
-        if (watch.stalled(now, t.bodyBytes)) {
-            t.response.stalled = true;
-            break;
-        }
         curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     t.response.complete = finished && rc == CURLE_OK && t.headersDone;

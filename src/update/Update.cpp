@@ -9,6 +9,7 @@
 namespace update {
 using platform::httpGet;
 using platform::HttpHandlers;
+using platform::HttpLimits;
 using platform::HttpResponse;
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "update/Http.h"
+#include "platform/Http.h"
 #include "update/Version.h"
 
 #include <QString>
