@@ -39,7 +39,7 @@ TFOProgramie::TFOProgramie(QWidget* parent)
 
     addLabel(this, "NazwaLabel", "Zelvor - Szkoła Telmora", 14, 20, true);
     addLabel(this, "OpisLabel", "Drukowanie świadectw i arkuszy ocen", 36);
-    addLabel(this, "WersjaLabel", "Wersja: " + update::wersjaProgramu().text(), 54);
+    addLabel(this, "WersjaLabel", "Wersja: " + update::programVersion().text(), 54);
     addLabel(this, "AutorLabel", "Autor programu:", 82, 17, true);
     addLabel(this, "AutorNazwaLabel", "Zespół programistów Zelvor", 99);
     addLabel(this, "ProducentLabel", "Producent:", 124, 17, true);

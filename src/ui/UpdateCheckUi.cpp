@@ -37,10 +37,10 @@ void UpdateCheckUi::checkVersion(bool silent)
 {
     // Finished checks are let go; a check still waiting on the network goes on alongside.
     std::erase_if(m_workers, [](const auto& w) { return !w->running(); });
-    const QString serwer = settingOrShippedDefault(kUpdateServerTag);
+    const QString server = settingOrShippedDefault(kUpdateServerTag);
     auto worker = std::make_unique<update::Worker>();
-    worker->start([this, serwer, silent](const std::atomic_bool& cancel) {
-        const update::Sprawdzenie s = update::sprawdzWersje(serwer, &cancel);
+    worker->start([this, server, silent](const std::atomic_bool& cancel) {
+        const update::VersionCheck s = update::checkVersion(server, &cancel);
         if (cancel)
             return;
         QMetaObject::invokeMethod(this, [this, silent, s] { answer(silent, s); }, Qt::QueuedConnection);
@@ -48,23 +48,23 @@ void UpdateCheckUi::checkVersion(bool silent)
     m_workers.push_back(std::move(worker));
 }
 
-void UpdateCheckUi::answer(bool silent, const update::Sprawdzenie& s)
+void UpdateCheckUi::answer(bool silent, const update::VersionCheck& s)
 {
     auto& m = platform::messages();
-    switch (s.wynik) {
-    case update::WynikSprawdzenia::BrakPolaczenia:
+    switch (s.result) {
+    case update::VersionCheckResult::NoConnection:
         if (!silent)
             m.warning("Błąd podczas próby połączenia z internetem", "Aktualizacja");
         return;
-    case update::WynikSprawdzenia::Pominiety:
+    case update::VersionCheckResult::Skipped:
         return;
-    case update::WynikSprawdzenia::Odpowiedz:
+    case update::VersionCheckResult::Answered:
         break;
     }
-    const update::Wersja program = update::wersjaProgramu();
+    const update::Version program = update::programVersion();
     const QString versions = "Aktualna wersja programu to: " + program.text() + "\n"
-                             + "Wersja dostępna na serwerze to: " + s.serwer.text() + "\n\n";
-    if (!s.serwer.isNewerThan(program)) {
+                             + "Wersja dostępna na serwerze to: " + s.server.text() + "\n\n";
+    if (!s.server.isNewerThan(program)) {
         if (!silent)
             m.show(versions + "Brak nowej wersji do pobrania.", QString(), platform::Icon::None,
                    platform::Buttons::Ok);
@@ -73,7 +73,7 @@ void UpdateCheckUi::answer(bool silent, const update::Sprawdzenie& s)
     if (!m.question(versions + "Czy chcesz pobrać nową wersje programu ?", "Nowa wersja"))
         return;
     m_updateWindow->AWersjaLabel->setText(program.text());
-    m_updateWindow->NWersjaLabel->setText(s.serwer.text());
+    m_updateWindow->NWersjaLabel->setText(s.server.text());
     if (m_unsavedChanges()) {
         m.show(QStringLiteral("Przed aktualizacją programu zapisz dane\a a następnie uruchom aktualizację.\n"
                               "Pomoc->Sprawdź czy jest nowa wersja"),

@@ -34,7 +34,7 @@ public slots:
     void AktualizacjaTimerTimer();
 
 private:
-    void answer(bool silent, const update::Sprawdzenie& s);
+    void answer(bool silent, const update::VersionCheck& s);
 
     QWidget* m_mainWindow;
     TFAktualizacja* m_updateWindow;

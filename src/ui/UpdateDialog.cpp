@@ -98,25 +98,25 @@ void TFAktualizacja::FormShow()
     StatusLabel->setText("Status");
     repaint();
 
-    m_target = dataFolder().file(update::kPobranyPakiet);
-    const QString serwer = settingOrShippedDefault(kUpdateServerTag);
+    m_target = dataFolder().file(update::kDownloadedPackage);
+    const QString server = settingOrShippedDefault(kUpdateServerTag);
     const QString target = m_target;
     const update::DownloadLimits limits = m_limits;
     const int run = ++m_run;
     // A window shown again waits for the worker of its last showing, which has ended or
     // is ending after a cancel.
     m_worker = std::make_unique<update::Worker>();
-    m_worker->start([this, serwer, target, limits, run](const std::atomic_bool& cancel) {
-        update::PostepPobierania postep;
-        postep.start = [this, run](qint64 length) {
+    m_worker->start([this, server, target, limits, run](const std::atomic_bool& cancel) {
+        update::DownloadProgress progress;
+        progress.start = [this, run](qint64 length) {
             QMetaObject::invokeMethod(this, [this, run, length] { downloadStarted(run, length); }, Qt::QueuedConnection);
         };
-        postep.progress = [this, run](qint64 received) {
+        progress.progress = [this, run](qint64 received) {
             QMetaObject::invokeMethod(this, [this, run, received] { downloadProgress(run, received); },
                                       Qt::QueuedConnection);
         };
-        const update::WynikPobierania wynik = update::pobierzPakiet(serwer, target, postep, &cancel, limits);
-        QMetaObject::invokeMethod(this, [this, run, wynik] { downloadFinished(run, wynik); }, Qt::QueuedConnection);
+        const update::DownloadResult result = update::downloadPackage(server, target, progress, &cancel, limits);
+        QMetaObject::invokeMethod(this, [this, run, result] { downloadFinished(run, result); }, Qt::QueuedConnection);
     });
 }
 
@@ -140,16 +140,16 @@ void TFAktualizacja::downloadProgress(int run, qint64 received)
     Postep->setValue(int(qMin<qint64>(received / step, Postep->maximum())));
 }
 
-void TFAktualizacja::downloadFinished(int run, update::WynikPobierania wynik)
+void TFAktualizacja::downloadFinished(int run, update::DownloadResult result)
 {
     if (run != m_run)
         return;
-    if (wynik == update::WynikPobierania::Pobrano) {
+    if (result == update::DownloadResult::Downloaded) {
         m_downloaded = true;
         ZamknijButton->setText("Uruchom");
         StatusLabel->setText("Pobieranie nowej wersji programu");
     } else {
-        StatusLabel->setText(update::downloadStatusText(wynik, m_limits));
+        StatusLabel->setText(update::downloadStatusText(result, m_limits));
     }
     ZamknijButton->setEnabled(true);
 }
@@ -180,15 +180,15 @@ void TFAktualizacja::ZamknijButtonClick()
             QMetaObject::invokeMethod(this, [this, run, permille] { checkProgress(run, permille); },
                                       Qt::QueuedConnection);
         };
-        const QString signature = target + update::kRozszerzeniePodpisu;
-        const update::WynikPodpisu wynik = update::sprawdzPodpis(target, signature, key, steps);
+        const QString signature = target + update::kSignatureSuffix;
+        const update::SignatureResult result = update::checkSignature(target, signature, key, steps);
         // A package that is not the publisher's, or one whose check was cancelled, is never
         // kept where it could be started.
-        if (wynik != update::WynikPodpisu::Poprawny || cancel) {
+        if (result != update::SignatureResult::Valid || cancel) {
             platform::deleteFile(target);
             platform::deleteFile(signature);
         }
-        QMetaObject::invokeMethod(this, [this, run, wynik] { checkFinished(run, wynik); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, run, result] { checkFinished(run, result); }, Qt::QueuedConnection);
     });
 }
 
@@ -198,15 +198,15 @@ void TFAktualizacja::checkProgress(int run, int permille)
         Postep->setValue(permille);
 }
 
-void TFAktualizacja::checkFinished(int run, update::WynikPodpisu wynik)
+void TFAktualizacja::checkFinished(int run, update::SignatureResult result)
 {
     if (run != m_run)
         return;
     ZamknijButton->setEnabled(true);
-    if (wynik != update::WynikPodpisu::Poprawny) {
+    if (result != update::SignatureResult::Valid) {
         m_downloaded = false;
         ZamknijButton->setText("Zamknij");
-        StatusLabel->setText(update::strFunOpisBleduPodpisu(wynik));
+        StatusLabel->setText(update::signatureErrorText(result));
         return;
     }
     // The package installer takes over; the program closes so that it can be replaced.

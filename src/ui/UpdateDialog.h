@@ -40,23 +40,21 @@ public:
     // The limits of the next download (tests give short ones).
     void setLimits(const update::DownloadLimits& limits) { m_limits = limits; }
 
-public slots:
-    void FormShow();
-    void ZamknijButtonClick();
-    void AnulujButtonClick();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void reject() override; // Escape cancels what runs, as "Anuluj" does
 
 private:
+    void FormShow();
+    void ZamknijButtonClick();
+    void AnulujButtonClick();
     // Each download and each check is a run; what a worker reports about an earlier run
     // (one the user cancelled) is not shown.
     void downloadStarted(int run, qint64 length);
     void downloadProgress(int run, qint64 received);
-    void downloadFinished(int run, update::WynikPobierania wynik);
+    void downloadFinished(int run, update::DownloadResult result);
     void checkProgress(int run, int permille);
-    void checkFinished(int run, update::WynikPodpisu wynik);
+    void checkFinished(int run, update::SignatureResult result);
 
     std::function<void()> m_setMustClose;
     std::unique_ptr<update::Worker> m_worker;

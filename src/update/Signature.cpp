@@ -171,23 +171,23 @@ Read verifyWholeFile(const QString& path, const QByteArray& signature, const QBy
 }
 } // namespace
 
-WynikPodpisu sprawdzPodpis(const QString& file, const QString& signatureFile, const QString& publicKey,
+SignatureResult checkSignature(const QString& file, const QString& signatureFile, const QString& publicKey,
                            const SignatureCheckSteps& steps)
 {
     if (sodium_init() < 0)
-        return WynikPodpisu::Niepoprawny;
+        return SignatureResult::Invalid;
     QByteArray keyRaw;
     if (!decode(publicKey.toLatin1(), keyRaw) || keyRaw.size() != 2 + kKeyIdSize + kPublicKeySize
         || keyRaw.left(2) != "Ed")
-        return WynikPodpisu::ZlyKlucz;
+        return SignatureResult::BadKey;
     const QByteArray keyId = keyRaw.mid(2, kKeyIdSize);
     const QByteArray key = keyRaw.mid(2 + kKeyIdSize);
 
     Podpis p;
     if (!readSignature(signatureFile, p))
-        return WynikPodpisu::BrakPodpisu;
+        return SignatureResult::NoSignature;
     if (p.keyId != keyId)
-        return WynikPodpisu::InnyKlucz;
+        return SignatureResult::OtherKey;
 
     Read read = Read::Failed;
     bool valid = false;
@@ -199,29 +199,29 @@ WynikPodpisu sprawdzPodpis(const QString& file, const QString& signatureFile, co
         read = verifyWholeFile(file, p.signature, key, steps, valid);
     }
     if (read == Read::Cancelled)
-        return WynikPodpisu::Cancelled;
+        return SignatureResult::Cancelled;
     if (read != Read::Done || !valid)
-        return WynikPodpisu::Niepoprawny;
+        return SignatureResult::Invalid;
     // The trusted comment is signed too; a changed comment means a changed signature file.
     if (!verify(p.globalSignature, p.signature + p.trustedComment, key))
-        return WynikPodpisu::Niepoprawny;
-    return WynikPodpisu::Poprawny;
+        return SignatureResult::Invalid;
+    return SignatureResult::Valid;
 }
 
-QString strFunOpisBleduPodpisu(WynikPodpisu wynik)
+QString signatureErrorText(SignatureResult result)
 {
-    switch (wynik) {
-    case WynikPodpisu::Poprawny:
+    switch (result) {
+    case SignatureResult::Valid:
         return {};
-    case WynikPodpisu::BrakPodpisu:
+    case SignatureResult::NoSignature:
         return QStringLiteral("Brak podpisu pobranej wersji. Plik usunięto.");
-    case WynikPodpisu::ZlyKlucz:
+    case SignatureResult::BadKey:
         return QStringLiteral("Błędny klucz wydawcy w ustawieniach. Plik usunięto.");
-    case WynikPodpisu::InnyKlucz:
+    case SignatureResult::OtherKey:
         return QStringLiteral("Pobrana wersja nie pochodzi od wydawcy programu. Plik usunięto.");
-    case WynikPodpisu::Cancelled:
+    case SignatureResult::Cancelled:
         return QStringLiteral("Sprawdzanie podpisu przerwano. Plik usunięto.");
-    case WynikPodpisu::Niepoprawny:
+    case SignatureResult::Invalid:
         break;
     }
     return QStringLiteral("Podpis pobranej wersji jest niepoprawny. Plik usunięto.");

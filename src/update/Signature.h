@@ -10,13 +10,13 @@
 // package into memory. The check takes seconds on a large package: run it on a worker.
 namespace update {
 
-enum class WynikPodpisu {
-    Poprawny,
-    BrakPodpisu,     // no signature file, or it cannot be read
-    ZlyKlucz,        // the public key setting is not a minisign public key
-    InnyKlucz,       // signed, but by another key
-    Niepoprawny,     // the signature does not match the file
-    Cancelled,       // the cancel flag was raised
+enum class SignatureResult {
+    Valid,
+    NoSignature, // no signature file, or it cannot be read
+    BadKey,      // the public key setting is not a minisign public key
+    OtherKey,    // signed, but by another key
+    Invalid,     // the signature does not match the file
+    Cancelled,   // the cancel flag was raised
 };
 
 // progress is told the bytes of the package read so far and its size; the cancel flag is
@@ -26,10 +26,10 @@ struct SignatureCheckSteps {
     const std::atomic_bool* cancel = nullptr;
 };
 
-WynikPodpisu sprawdzPodpis(const QString& file, const QString& signatureFile, const QString& publicKey,
+SignatureResult checkSignature(const QString& file, const QString& signatureFile, const QString& publicKey,
                            const SignatureCheckSteps& steps = {});
 
 // The status line for a package that failed the check.
-QString strFunOpisBleduPodpisu(WynikPodpisu wynik);
+QString signatureErrorText(SignatureResult result);
 
 } // namespace update

@@ -14,7 +14,7 @@ using platform::HttpResponse;
 
 namespace {
 // A signature file is a few hundred bytes; anything far larger is not one.
-constexpr qsizetype kNajwiekszyPodpis = 4096;
+constexpr qsizetype kLargestSignature = 4096;
 
 QString sizeText(qint64 bytes)
 {
@@ -35,42 +35,42 @@ QString durationText(qint64 ms)
 }
 
 // What ended a request early, if anything did.
-WynikPobierania stopped(const HttpResponse& r)
+DownloadResult stopped(const HttpResponse& r)
 {
     if (r.cancelled)
-        return WynikPobierania::Cancelled;
+        return DownloadResult::Cancelled;
     if (r.timedOut)
-        return WynikPobierania::TooLong;
+        return DownloadResult::TooLong;
     if (r.stalled)
-        return WynikPobierania::TooSlow;
-    return WynikPobierania::Pobrano;
+        return DownloadResult::TooSlow;
+    return DownloadResult::Downloaded;
 }
 } // namespace
 
-QString downloadStatusText(WynikPobierania wynik, const DownloadLimits& limits)
+QString downloadStatusText(DownloadResult result, const DownloadLimits& limits)
 {
-    switch (wynik) {
-    case WynikPobierania::Pobrano:
-    case WynikPobierania::Cancelled:
+    switch (result) {
+    case DownloadResult::Downloaded:
+    case DownloadResult::Cancelled:
         return {};
-    case WynikPobierania::BladPolaczenia:
+    case DownloadResult::ConnectionFailed:
         return QStringLiteral("Błąd połączenia...");
-    case WynikPobierania::BladCzytania:
+    case DownloadResult::ReadFailed:
         return QStringLiteral("Błąd podczas próby czytania pliku...");
-    case WynikPobierania::BladZapisu:
+    case DownloadResult::WriteFailed:
         return QStringLiteral("Błąd zapisu do pliku");
-    case WynikPobierania::TooSlow:
+    case DownloadResult::TooSlow:
         return u"Serwer przesyła dane zbyt wolno (mniej niż %1 w ciągu %2). Pobieranie przerwano."_qs.arg(
             sizeText(limits.stallBytes), durationText(limits.stallMs));
-    case WynikPobierania::TooLong:
+    case DownloadResult::TooLong:
         return u"Pobieranie trwało dłużej niż %1 i zostało przerwane."_qs.arg(durationText(limits.totalMs));
-    case WynikPobierania::TooLarge:
+    case DownloadResult::TooLarge:
         return u"Pakiet jest większy niż %1. Pobieranie przerwano."_qs.arg(sizeText(limits.maxPackageBytes));
     }
     return {};
 }
 
-Sprawdzenie sprawdzWersje(const QString& serwer, const std::atomic_bool* cancel)
+VersionCheck checkVersion(const QString& server, const std::atomic_bool* cancel)
 {
     QByteArray body;
     bool tooLong = false;
@@ -84,25 +84,25 @@ Sprawdzenie sprawdzWersje(const QString& serwer, const std::atomic_bool* cancel)
         }
         return true;
     };
-    const HttpResponse r = httpGet(serwer + kSciezkaWersji, h);
-    Sprawdzenie s;
+    const HttpResponse r = httpGet(server + kVersionPath, h);
+    VersionCheck s;
     if (!r.answered)
         return s;
     if (r.status == 404 || r.status == 500) {
-        s.wynik = WynikSprawdzenia::Pominiety;
+        s.result = VersionCheckResult::Skipped;
         return s;
     }
     if (r.status != 200 || tooLong || !r.complete)
         return s;
-    s.wynik = WynikSprawdzenia::Odpowiedz;
-    s.serwer = Wersja::fromBytes(body);
+    s.result = VersionCheckResult::Answered;
+    s.server = Version::fromBytes(body);
     return s;
 }
 
-WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, const PostepPobierania& postep,
+DownloadResult downloadPackage(const QString& server, const QString& targetFile, const DownloadProgress& progress,
                               const std::atomic_bool* cancel, const DownloadLimits& limits)
 {
-    const QString signatureFile = targetFile + kRozszerzeniePodpisu;
+    const QString signatureFile = targetFile + kSignatureSuffix;
     // Nothing of an earlier download may pass for this one.
     platform::deleteFile(targetFile);
     platform::deleteFile(signatureFile);
@@ -126,16 +126,16 @@ WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, 
     sh.limits = httpLimits();
     sh.onData = [&](const char* data, size_t size) {
         signature.append(data, qsizetype(size));
-        return signature.size() <= kNajwiekszyPodpis;
+        return signature.size() <= kLargestSignature;
     };
-    const HttpResponse sr = httpGet(serwer + kSciezkaPakietu + kRozszerzeniePodpisu, sh);
-    if (const WynikPobierania s = stopped(sr); s != WynikPobierania::Pobrano)
+    const HttpResponse sr = httpGet(server + kPackagePath + kSignatureSuffix, sh);
+    if (const DownloadResult s = stopped(sr); s != DownloadResult::Downloaded)
         return s;
     if (!sr.answered || sr.status != 200 || !sr.complete)
-        return WynikPobierania::BladPolaczenia;
+        return DownloadResult::ConnectionFailed;
 
     platform::ReplaceFile out(targetFile);
-    WynikPobierania failure = WynikPobierania::Pobrano;
+    DownloadResult failure = DownloadResult::Downloaded;
     qint64 length = -1;
     qint64 received = 0;
     HttpHandlers h;
@@ -143,23 +143,23 @@ WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, 
     h.limits = httpLimits();
     h.onHeaders = [&](const HttpResponse& r) {
         if (r.status != 200) {
-            failure = WynikPobierania::BladPolaczenia;
+            failure = DownloadResult::ConnectionFailed;
             return false;
         }
         if (r.contentLength < 0) {
-            failure = WynikPobierania::BladCzytania;
+            failure = DownloadResult::ReadFailed;
             return false;
         }
         // Refused before a byte of it is written.
         if (r.contentLength > limits.maxPackageBytes) {
-            failure = WynikPobierania::TooLarge;
+            failure = DownloadResult::TooLarge;
             return false;
         }
         length = r.contentLength;
-        if (postep.start)
-            postep.start(length);
+        if (progress.start)
+            progress.start(length);
         if (!out.open()) {
-            failure = WynikPobierania::BladZapisu;
+            failure = DownloadResult::WriteFailed;
             return false;
         }
         return true;
@@ -168,46 +168,46 @@ WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, 
         // The announced length, within the limit, is held to: a server that sends more than
         // it said (a chunked body beside a length, say) is stopped at that length.
         if (received + qint64(size) > length) {
-            failure = WynikPobierania::BladCzytania;
+            failure = DownloadResult::ReadFailed;
             return false;
         }
         if (!out.write(data, qint64(size))) {
-            failure = WynikPobierania::BladZapisu;
+            failure = DownloadResult::WriteFailed;
             return false;
         }
         received += qint64(size);
-        if (postep.progress)
-            postep.progress(received);
+        if (progress.progress)
+            progress.progress(received);
         return true;
     };
-    const HttpResponse r = httpGet(serwer + kSciezkaPakietu, h);
-    if (failure != WynikPobierania::Pobrano)
+    const HttpResponse r = httpGet(server + kPackagePath, h);
+    if (failure != DownloadResult::Downloaded)
         return failure;
-    if (const WynikPobierania s = stopped(r); s != WynikPobierania::Pobrano)
+    if (const DownloadResult s = stopped(r); s != DownloadResult::Downloaded)
         return s;
     if (!r.answered)
-        return WynikPobierania::BladPolaczenia;
+        return DownloadResult::ConnectionFailed;
     // A dropped connection or a body of another length than announced is not the package.
     if (!r.complete || received != length)
-        return WynikPobierania::BladCzytania;
+        return DownloadResult::ReadFailed;
     auto cancelled = [cancel] { return cancel && cancel->load(); };
     if (cancelled())
-        return WynikPobierania::Cancelled;
+        return DownloadResult::Cancelled;
 
     platform::ReplaceFile sigOut(signatureFile);
     if (!sigOut.open() || !sigOut.write(signature) || !sigOut.commit())
-        return WynikPobierania::BladZapisu;
+        return DownloadResult::WriteFailed;
     if (!out.commit()) {
         platform::deleteFile(signatureFile);
-        return WynikPobierania::BladZapisu;
+        return DownloadResult::WriteFailed;
     }
     // Cancelled while the files were put in place: the user was told nothing is left.
     if (cancelled()) {
         platform::deleteFile(targetFile);
         platform::deleteFile(signatureFile);
-        return WynikPobierania::Cancelled;
+        return DownloadResult::Cancelled;
     }
-    return WynikPobierania::Pobrano;
+    return DownloadResult::Downloaded;
 }
 
 } // namespace update

@@ -11,37 +11,37 @@
 // through a callback that the caller hands over to the user-interface thread.
 namespace update {
 
-inline const QString kSciezkaWersji = QStringLiteral("/zelvor/telmora/program/tlmr_wersja.bin");
-inline const QString kSciezkaPakietu = QStringLiteral("/zelvor/telmora/program/tlmrsetup.deb");
-inline const QString kRozszerzeniePodpisu = QStringLiteral(".minisig");
+inline const QString kVersionPath = QStringLiteral("/zelvor/telmora/program/tlmr_wersja.bin");
+inline const QString kPackagePath = QStringLiteral("/zelvor/telmora/program/tlmrsetup.deb");
+inline const QString kSignatureSuffix = QStringLiteral(".minisig");
 // Where the download lands, in the main data folder.
-inline const QString kPobranyPakiet = QStringLiteral("aktualizacja/nowy.deb");
+inline const QString kDownloadedPackage = QStringLiteral("aktualizacja/nowy.deb");
 
-enum class WynikSprawdzenia {
-    BrakPolaczenia, // no connection, no request, or no usable answer
-    Pominiety,      // the server answered 404 or 500: nothing is said
-    Odpowiedz,      // the server's version is in `serwer`
+enum class VersionCheckResult {
+    NoConnection, // no connection, no request, or no usable answer
+    Skipped,      // the server answered 404 or 500: nothing is said
+    Answered,     // the server's version is in `server`
 };
 
-struct Sprawdzenie {
-    WynikSprawdzenia wynik = WynikSprawdzenia::BrakPolaczenia;
-    Wersja serwer;
+struct VersionCheck {
+    VersionCheckResult result = VersionCheckResult::NoConnection;
+    Version server;
 };
 
 // Reads the version file under the server's base address ("https://host", no trailing "/").
 // A body longer than 12 bytes or a status other than 200 counts as no answer, so that an
 // error page is never read as a version.
-Sprawdzenie sprawdzWersje(const QString& serwer, const std::atomic_bool* cancel = nullptr);
+VersionCheck checkVersion(const QString& server, const std::atomic_bool* cancel = nullptr);
 
-enum class WynikPobierania {
-    Pobrano,
-    BladPolaczenia, // "Błąd połączenia..."
-    BladCzytania,   // "Błąd podczas próby czytania pliku..."
-    BladZapisu,     // "Błąd zapisu do pliku"
-    Cancelled,      // the cancel flag was raised
-    TooSlow,        // the server sent too little for too long
-    TooLong,        // the whole download took too long
-    TooLarge,       // the package is larger than a package can be
+enum class DownloadResult {
+    Downloaded,
+    ConnectionFailed, // "Błąd połączenia..."
+    ReadFailed,       // "Błąd podczas próby czytania pliku..."
+    WriteFailed,      // "Błąd zapisu do pliku"
+    Cancelled,        // the cancel flag was raised
+    TooSlow,          // the server sent too little for too long
+    TooLong,          // the whole download took too long
+    TooLarge,         // the package is larger than a package can be
 };
 
 // When a download is given up. The defaults are the program's; tests set short ones.
@@ -57,9 +57,9 @@ struct DownloadLimits {
 
 // The status line for the outcome of a download; empty for a package downloaded or a
 // download the user cancelled.
-QString downloadStatusText(WynikPobierania wynik, const DownloadLimits& limits);
+QString downloadStatusText(DownloadResult result, const DownloadLimits& limits);
 
-struct PostepPobierania {
+struct DownloadProgress {
     std::function<void(qint64 length)> start;      // the announced length, before the first byte
     std::function<void(qint64 received)> progress; // bytes written so far
 };
@@ -68,7 +68,7 @@ struct PostepPobierania {
 // ".minisig" (the folder must exist). Old copies are deleted first; the package is written
 // beside its name and renamed into place only when its length matches the announced one.
 // Whatever ends a download early (a failure, a limit, the cancel flag) leaves neither file.
-WynikPobierania pobierzPakiet(const QString& serwer, const QString& targetFile, const PostepPobierania& postep,
+DownloadResult downloadPackage(const QString& server, const QString& targetFile, const DownloadProgress& progress,
                               const std::atomic_bool* cancel = nullptr, const DownloadLimits& limits = {});
 
 } // namespace update

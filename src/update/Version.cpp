@@ -6,12 +6,12 @@
 
 namespace update {
 
-QString Wersja::text() const
+QString Version::text() const
 {
     return QString::number(major) + "." + QString::number(minor) + "." + QString::number(build);
 }
 
-bool Wersja::isNewerThan(const Wersja& o) const
+bool Version::isNewerThan(const Version& o) const
 {
     if (major != o.major)
         return major > o.major;
@@ -20,19 +20,19 @@ bool Wersja::isNewerThan(const Wersja& o) const
     return build > o.build;
 }
 
-Wersja Wersja::fromBytes(const QByteArray& bytes)
+Version Version::fromBytes(const QByteArray& bytes)
 {
     // Bytes past the end read as zero, so a short file gives 0 for what it lacks.
     unsigned char raw[12] = {};
     for (int i = 0; i < 12 && i < bytes.size(); ++i)
         raw[i] = static_cast<unsigned char>(bytes[i]);
-    Wersja w;
+    Version w;
     w.major = qFromLittleEndian<qint32>(raw);
     w.minor = qFromLittleEndian<qint32>(raw + 4);
     w.build = qFromLittleEndian<qint32>(raw + 8);
     return w;
 }
 
-Wersja wersjaProgramu() { return {kVersionMajor, kVersionMinor, kVersionRelease}; }
+Version programVersion() { return {kVersionMajor, kVersionMinor, kVersionRelease}; }
 
 } // namespace update

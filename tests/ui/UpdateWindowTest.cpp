@@ -24,8 +24,8 @@ using namespace testenv;
 using R = LocalHttpServer::Reply;
 
 namespace {
-const QByteArray kVersionPath = update::kSciezkaWersji.toLatin1();
-const QByteArray kPackagePath = update::kSciezkaPakietu.toLatin1();
+const QByteArray kVersionPath = update::kVersionPath.toLatin1();
+const QByteArray kPackagePath = update::kPackagePath.toLatin1();
 
 // A main window stand-in, the update window and the check, with the server and key in
 // the user's settings.

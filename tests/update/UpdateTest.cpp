@@ -13,7 +13,7 @@
 #include <sodium.h>
 
 using namespace testenv;
-using update::Wersja;
+using update::Version;
 
 namespace {
 QByteArray packageBytes(int size)
@@ -24,28 +24,28 @@ QByteArray packageBytes(int size)
     return b;
 }
 
-const QByteArray kVersionPath = update::kSciezkaWersji.toLatin1();
-const QByteArray kPackagePath = update::kSciezkaPakietu.toLatin1();
+const QByteArray kVersionPath = update::kVersionPath.toLatin1();
+const QByteArray kPackagePath = update::kPackagePath.toLatin1();
 const QByteArray kSignaturePath = kPackagePath + ".minisig";
 using R = LocalHttpServer::Reply;
 } // namespace
 
 TEST(UpdateVersion, ComparesAsIntegersAndReadsShortFilesAsZeros)
 {
-    EXPECT_EQ(Wersja::fromBytes(versionFile(1, 10, 0)), (Wersja{1, 10, 0}));
-    EXPECT_EQ(Wersja::fromBytes(QByteArray::fromHex("02000000")), (Wersja{2, 0, 0}));
-    EXPECT_EQ(Wersja::fromBytes({}), (Wersja{0, 0, 0}));
-    EXPECT_EQ(Wersja::fromBytes(versionFile(-1, 0, 7)).text(), "-1.0.7");
+    EXPECT_EQ(Version::fromBytes(versionFile(1, 10, 0)), (Version{1, 10, 0}));
+    EXPECT_EQ(Version::fromBytes(QByteArray::fromHex("02000000")), (Version{2, 0, 0}));
+    EXPECT_EQ(Version::fromBytes({}), (Version{0, 0, 0}));
+    EXPECT_EQ(Version::fromBytes(versionFile(-1, 0, 7)).text(), "-1.0.7");
 
     struct Case {
-        Wersja server;
+        Version server;
         bool newer;
     };
-    const Wersja program{1, 2, 0};
+    const Version program{1, 2, 0};
     for (const Case& c : {Case{{1, 2, 0}, false}, Case{{1, 10, 0}, true}, Case{{0, 9, 9}, false},
                           Case{{2, 0, 0}, true}, Case{{1, 2, 1}, true}, Case{{1, 1, 99}, false}})
         EXPECT_EQ(c.server.isNewerThan(program), c.newer) << qPrintable(c.server.text());
-    EXPECT_EQ(update::wersjaProgramu(), program);
+    EXPECT_EQ(update::programVersion(), program);
 }
 
 TEST(UpdateCheck, ReadsTheVersionFileAndKeepsErrorPagesFromPassingAsVersions)
@@ -55,27 +55,27 @@ TEST(UpdateCheck, ReadsTheVersionFileAndKeepsErrorPagesFromPassingAsVersions)
     struct Case {
         const char* name;
         R reply;
-        update::WynikSprawdzenia wynik;
-        Wersja version;
+        update::VersionCheckResult result;
+        Version version;
     };
     const Case cases[] = {
-        {"equal", R{200, versionFile(1, 2, 0)}, update::WynikSprawdzenia::Odpowiedz, {1, 2, 0}},
-        {"newer minor", R{200, versionFile(1, 10, 0)}, update::WynikSprawdzenia::Odpowiedz, {1, 10, 0}},
-        {"older", R{200, versionFile(0, 9, 9)}, update::WynikSprawdzenia::Odpowiedz, {0, 9, 9}},
-        {"four bytes", R{200, QByteArray::fromHex("02000000")}, update::WynikSprawdzenia::Odpowiedz, {2, 0, 0}},
-        {"no length", R{200, versionFile(1, 3, 0), false}, update::WynikSprawdzenia::Odpowiedz, {1, 3, 0}},
-        {"404", R{404, "<html>nie ma</html>"}, update::WynikSprawdzenia::Pominiety, {}},
-        {"500", R{500, "<html>awaria</html>"}, update::WynikSprawdzenia::Pominiety, {}},
-        {"403 error page", R{403, versionFile(9, 9, 9)}, update::WynikSprawdzenia::BrakPolaczenia, {}},
-        {"13 bytes", R{200, versionFile(9, 9, 9) + "x"}, update::WynikSprawdzenia::BrakPolaczenia, {}},
-        {"dropped", R{200, versionFile(9, 9, 9), true, 6}, update::WynikSprawdzenia::BrakPolaczenia, {}},
+        {"equal", R{200, versionFile(1, 2, 0)}, update::VersionCheckResult::Answered, {1, 2, 0}},
+        {"newer minor", R{200, versionFile(1, 10, 0)}, update::VersionCheckResult::Answered, {1, 10, 0}},
+        {"older", R{200, versionFile(0, 9, 9)}, update::VersionCheckResult::Answered, {0, 9, 9}},
+        {"four bytes", R{200, QByteArray::fromHex("02000000")}, update::VersionCheckResult::Answered, {2, 0, 0}},
+        {"no length", R{200, versionFile(1, 3, 0), false}, update::VersionCheckResult::Answered, {1, 3, 0}},
+        {"404", R{404, "<html>nie ma</html>"}, update::VersionCheckResult::Skipped, {}},
+        {"500", R{500, "<html>awaria</html>"}, update::VersionCheckResult::Skipped, {}},
+        {"403 error page", R{403, versionFile(9, 9, 9)}, update::VersionCheckResult::NoConnection, {}},
+        {"13 bytes", R{200, versionFile(9, 9, 9) + "x"}, update::VersionCheckResult::NoConnection, {}},
+        {"dropped", R{200, versionFile(9, 9, 9), true, 6}, update::VersionCheckResult::NoConnection, {}},
     };
     for (const Case& c : cases) {
         server.set(kVersionPath, c.reply);
-        const update::Sprawdzenie s = update::sprawdzWersje(server.base());
-        EXPECT_EQ(s.wynik, c.wynik) << c.name;
-        if (c.wynik == update::WynikSprawdzenia::Odpowiedz) {
-            EXPECT_EQ(s.serwer, c.version) << c.name;
+        const update::VersionCheck s = update::checkVersion(server.base());
+        EXPECT_EQ(s.result, c.result) << c.name;
+        if (c.result == update::VersionCheckResult::Answered) {
+            EXPECT_EQ(s.server, c.version) << c.name;
         }
     }
     ASSERT_FALSE(server.requests().isEmpty());
@@ -88,7 +88,7 @@ TEST(UpdateCheck, ReadsTheVersionFileAndKeepsErrorPagesFromPassingAsVersions)
         LocalHttpServer gone;
         closedPort = gone.base();
     }
-    EXPECT_EQ(update::sprawdzWersje(closedPort).wynik, update::WynikSprawdzenia::BrakPolaczenia);
+    EXPECT_EQ(update::checkVersion(closedPort).result, update::VersionCheckResult::NoConnection);
 }
 
 class UpdateDownload : public ::testing::Test {
@@ -103,12 +103,12 @@ protected:
         server.set(kSignaturePath, {200, "untrusted comment: test\nsignature\n"});
     }
 
-    update::WynikPobierania download()
+    update::DownloadResult download()
     {
-        update::PostepPobierania p;
+        update::DownloadProgress p;
         p.start = [this](qint64 length) { announced = length; };
         p.progress = [this](qint64 received) { last = received; };
-        return update::pobierzPakiet(server.base(), target, p);
+        return update::downloadPackage(server.base(), target, p);
     }
 
     QStringList leftovers() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
@@ -122,7 +122,7 @@ protected:
 TEST_F(UpdateDownload, WritesThePackageAndItsSignatureByteForByte)
 {
     writeFile(target, "stary pakiet");
-    ASSERT_EQ(download(), update::WynikPobierania::Pobrano);
+    ASSERT_EQ(download(), update::DownloadResult::Downloaded);
     EXPECT_EQ(readFile(target), package);
     EXPECT_EQ(readFile(target + ".minisig"), "untrusted comment: test\nsignature\n");
     EXPECT_EQ(announced, package.size());
@@ -137,27 +137,27 @@ TEST_F(UpdateDownload, FailuresLeaveNoPackageBehind)
         const char* name;
         QByteArray path;
         R reply;
-        update::WynikPobierania wynik;
+        update::DownloadResult result;
     };
     const Case cases[] = {
-        {"no content length", kPackagePath, R{200, packageBytes(5000), false}, update::WynikPobierania::BladCzytania},
+        {"no content length", kPackagePath, R{200, packageBytes(5000), false}, update::DownloadResult::ReadFailed},
         {"dropped connection", kPackagePath, R{200, packageBytes(50000), true, 20000},
-         update::WynikPobierania::BladCzytania},
-        {"package missing", kPackagePath, R{404, "nie ma"}, update::WynikPobierania::BladPolaczenia},
-        {"signature missing", kSignaturePath, R{404, "nie ma"}, update::WynikPobierania::BladPolaczenia},
+         update::DownloadResult::ReadFailed},
+        {"package missing", kPackagePath, R{404, "nie ma"}, update::DownloadResult::ConnectionFailed},
+        {"signature missing", kSignaturePath, R{404, "nie ma"}, update::DownloadResult::ConnectionFailed},
     };
     for (const Case& c : cases) {
         SetUp();
         writeFile(target, "stary pakiet");
         server.set(c.path, c.reply);
-        EXPECT_EQ(download(), c.wynik) << c.name;
+        EXPECT_EQ(download(), c.result) << c.name;
         EXPECT_EQ(leftovers(), QStringList()) << c.name;
     }
 
     // Without the folder nothing can be written.
     SetUp();
     QDir(folder).removeRecursively();
-    EXPECT_EQ(download(), update::WynikPobierania::BladZapisu);
+    EXPECT_EQ(download(), update::DownloadResult::WriteFailed);
     EXPECT_FALSE(QFile::exists(target));
 
     // No server at all.
@@ -167,7 +167,7 @@ TEST_F(UpdateDownload, FailuresLeaveNoPackageBehind)
         LocalHttpServer gone;
         closedPort = gone.base();
     }
-    EXPECT_EQ(update::pobierzPakiet(closedPort, target, {}), update::WynikPobierania::BladPolaczenia);
+    EXPECT_EQ(update::downloadPackage(closedPort, target, {}), update::DownloadResult::ConnectionFailed);
 }
 
 TEST_F(UpdateDownload, LimitsEndADownloadThatWouldNotEndAndLeaveNothingBehind)
@@ -181,27 +181,27 @@ TEST_F(UpdateDownload, LimitsEndADownloadThatWouldNotEndAndLeaveNothingBehind)
     struct Case {
         const char* name;
         R reply;
-        update::WynikPobierania wynik;
+        update::DownloadResult result;
         QString status;
     };
     const QString tooSlow = u"Serwer przesyła dane zbyt wolno (mniej niż 2 kB w ciągu 1 s). Pobieranie przerwano."_qs;
     const QString tooLarge = u"Pakiet jest większy niż 200 kB. Pobieranie przerwano."_qs;
     const Case cases[] = {
         // 20 bytes a second passed the old rule of 1 byte a second.
-        {"trickle", R{.body = body, .trickleBytes = 2, .trickleMs = 100}, update::WynikPobierania::TooSlow, tooSlow},
+        {"trickle", R{.body = body, .trickleBytes = 2, .trickleMs = 100}, update::DownloadResult::TooSlow, tooSlow},
         // 1,333 bytes a second, in bursts: under the average whatever the pace inside the window.
-        {"bursts under the average", R{.body = body, .trickleBytes = 400, .trickleMs = 300}, update::WynikPobierania::TooSlow,
-         tooSlow},
-        {"no answer at all", R{.body = body, .hold = true}, update::WynikPobierania::TooSlow, tooSlow},
+        {"bursts under the average", R{.body = body, .trickleBytes = 400, .trickleMs = 300},
+         update::DownloadResult::TooSlow, tooSlow},
+        {"no answer at all", R{.body = body, .hold = true}, update::DownloadResult::TooSlow, tooSlow},
         {"steady but endless", R{.body = packageBytes(200 * 1024), .trickleBytes = 4000, .trickleMs = 100},
-         update::WynikPobierania::TooLong, u"Pobieranie trwało dłużej niż 3 s i zostało przerwane."_qs},
-        {"announced over the limit", R{200, packageBytes(200 * 1024 + 1)}, update::WynikPobierania::TooLarge,
+         update::DownloadResult::TooLong, u"Pobieranie trwało dłużej niż 3 s i zostało przerwane."_qs},
+        {"announced over the limit", R{200, packageBytes(200 * 1024 + 1)}, update::DownloadResult::TooLarge,
          tooLarge},
         // A small length announced beside a chunked body of more than the limit: no length.
         {"chunked past the announced length",
          R{.body = packageBytes(300 * 1024), .chunked = true, .announcedLength = 1000},
-         update::WynikPobierania::BladCzytania, u"Błąd podczas próby czytania pliku..."_qs},
-        {"exactly the limit", R{200, packageBytes(200 * 1024)}, update::WynikPobierania::Pobrano, ""},
+         update::DownloadResult::ReadFailed, u"Błąd podczas próby czytania pliku..."_qs},
+        {"exactly the limit", R{200, packageBytes(200 * 1024)}, update::DownloadResult::Downloaded, ""},
     };
     for (const Case& c : cases) {
         LocalHttpServer own;
@@ -209,14 +209,14 @@ TEST_F(UpdateDownload, LimitsEndADownloadThatWouldNotEndAndLeaveNothingBehind)
         own.set(kSignaturePath, {200, "untrusted comment: test\nsignature\n"});
         QFile::remove(target);
         qint64 received = 0;
-        update::PostepPobierania p;
+        update::DownloadProgress p;
         p.progress = [&](qint64 r) { received = r; };
-        const update::WynikPobierania wynik = update::pobierzPakiet(own.base(), target, p, nullptr, limits);
-        EXPECT_EQ(wynik, c.wynik) << c.name;
+        const update::DownloadResult result = update::downloadPackage(own.base(), target, p, nullptr, limits);
+        EXPECT_EQ(result, c.result) << c.name;
         // Never a byte past what was announced, nor past the limit.
         EXPECT_LE(received, c.reply.announcedLength >= 0 ? c.reply.announcedLength : limits.maxPackageBytes) << c.name;
-        EXPECT_EQ(update::downloadStatusText(wynik, limits), c.status) << c.name;
-        if (c.wynik == update::WynikPobierania::Pobrano) {
+        EXPECT_EQ(update::downloadStatusText(result, limits), c.status) << c.name;
+        if (c.result == update::DownloadResult::Downloaded) {
             EXPECT_EQ(readFile(target), c.reply.body) << c.name;
         } else {
             EXPECT_EQ(leftovers(), QStringList()) << c.name;
@@ -225,11 +225,11 @@ TEST_F(UpdateDownload, LimitsEndADownloadThatWouldNotEndAndLeaveNothingBehind)
 
     // The program's own limits.
     const update::DownloadLimits shipped;
-    EXPECT_EQ(update::downloadStatusText(update::WynikPobierania::TooLarge, shipped),
+    EXPECT_EQ(update::downloadStatusText(update::DownloadResult::TooLarge, shipped),
               u"Pakiet jest większy niż 200 MB. Pobieranie przerwano."_qs);
-    EXPECT_EQ(update::downloadStatusText(update::WynikPobierania::TooSlow, shipped),
+    EXPECT_EQ(update::downloadStatusText(update::DownloadResult::TooSlow, shipped),
               u"Serwer przesyła dane zbyt wolno (mniej niż 30 kB w ciągu 30 s). Pobieranie przerwano."_qs);
-    EXPECT_EQ(update::downloadStatusText(update::WynikPobierania::TooLong, shipped),
+    EXPECT_EQ(update::downloadStatusText(update::DownloadResult::TooLong, shipped),
               u"Pobieranie trwało dłużej niż 60 min i zostało przerwane."_qs);
 }
 
@@ -239,16 +239,16 @@ TEST_F(UpdateDownload, CancelStopsATransferThatNeverEndsAndLeavesNothingBehind)
     server.set(kPackagePath, R{.body = packageBytes(10 << 20), .trickleBytes = 2, .trickleMs = 100});
     std::atomic_bool cancel{false};
     qint64 received = 0;
-    update::PostepPobierania p;
+    update::DownloadProgress p;
     p.progress = [&](qint64 r) {
         received = r;
         if (r >= 6)
             cancel = true;
     };
-    EXPECT_EQ(update::pobierzPakiet(server.base(), target, p, &cancel), update::WynikPobierania::Cancelled);
+    EXPECT_EQ(update::downloadPackage(server.base(), target, p, &cancel), update::DownloadResult::Cancelled);
     EXPECT_GE(received, 6);
     EXPECT_EQ(leftovers(), QStringList());
-    EXPECT_EQ(update::downloadStatusText(update::WynikPobierania::Cancelled, {}), "");
+    EXPECT_EQ(update::downloadStatusText(update::DownloadResult::Cancelled, {}), "");
 }
 
 class UpdateSignature : public ::testing::Test {
@@ -260,7 +260,7 @@ protected:
         sig = file + ".minisig";
         writeFile(file, packageBytes(70000));
     }
-    update::WynikPodpisu check(const QString& key) const { return update::sprawdzPodpis(file, sig, key); }
+    update::SignatureResult check(const QString& key) const { return update::checkSignature(file, sig, key); }
 
     TestSigningKey publisher, stranger;
     QString file, sig;
@@ -269,21 +269,21 @@ protected:
 TEST_F(UpdateSignature, OnlyThePublishersSignatureOfThisFileVerifies)
 {
     ASSERT_FALSE(publisher.sign(file).isEmpty());
-    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Poprawny);
-    EXPECT_EQ(check(stranger.publicKey()), update::WynikPodpisu::InnyKlucz);
-    EXPECT_EQ(check("RWQ to nie jest klucz"), update::WynikPodpisu::ZlyKlucz);
-    EXPECT_EQ(check(""), update::WynikPodpisu::ZlyKlucz);
+    EXPECT_EQ(check(publisher.publicKey()), update::SignatureResult::Valid);
+    EXPECT_EQ(check(stranger.publicKey()), update::SignatureResult::OtherKey);
+    EXPECT_EQ(check("RWQ to nie jest klucz"), update::SignatureResult::BadKey);
+    EXPECT_EQ(check(""), update::SignatureResult::BadKey);
 
     // The older whole-file signatures verify as well.
     ASSERT_FALSE(publisher.sign(file, true).isEmpty());
-    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Poprawny);
+    EXPECT_EQ(check(publisher.publicKey()), update::SignatureResult::Valid);
 
     // One byte changed in the package.
     publisher.sign(file);
     QByteArray bytes = readFile(file);
     bytes[1000] = char(bytes[1000] ^ 1);
     writeFile(file, bytes);
-    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Niepoprawny);
+    EXPECT_EQ(check(publisher.publicKey()), update::SignatureResult::Invalid);
 }
 
 TEST_F(UpdateSignature, ChangedOrMissingSignatureFilesAreRefused)
@@ -293,16 +293,16 @@ TEST_F(UpdateSignature, ChangedOrMissingSignatureFilesAreRefused)
     QByteArray comment = good;
     comment.replace("trusted comment: ", "trusted comment: x");
     writeFile(sig, comment);
-    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Niepoprawny);
+    EXPECT_EQ(check(publisher.publicKey()), update::SignatureResult::Invalid);
 
     writeFile(sig, "untrusted comment: pusty\n\n");
-    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::BrakPodpisu);
+    EXPECT_EQ(check(publisher.publicKey()), update::SignatureResult::NoSignature);
     QFile::remove(sig);
-    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::BrakPodpisu);
+    EXPECT_EQ(check(publisher.publicKey()), update::SignatureResult::NoSignature);
 
     // Signed by another key.
     stranger.sign(file);
-    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::InnyKlucz);
+    EXPECT_EQ(check(publisher.publicKey()), update::SignatureResult::OtherKey);
 }
 
 TEST(UpdateShippedKey, IsAMinisignPublicKey)
@@ -318,7 +318,7 @@ TEST(UpdateShippedKey, IsAMinisignPublicKey)
     TestSigningKey k;
     ASSERT_TRUE(k.make());
     k.sign(file);
-    EXPECT_EQ(update::sprawdzPodpis(file, sig, key), update::WynikPodpisu::InnyKlucz);
+    EXPECT_EQ(update::checkSignature(file, sig, key), update::SignatureResult::OtherKey);
 }
 
 TEST_F(UpdateSignature, TheCheckReadsInPiecesWithProgressAndStopsWhenCancelled)
@@ -332,7 +332,7 @@ TEST_F(UpdateSignature, TheCheckReadsInPiecesWithProgressAndStopsWhenCancelled)
             EXPECT_EQ(total, 3 << 20);
             seen << done;
         };
-        EXPECT_EQ(update::sprawdzPodpis(file, sig, publisher.publicKey(), steps), update::WynikPodpisu::Poprawny);
+        EXPECT_EQ(update::checkSignature(file, sig, publisher.publicKey(), steps), update::SignatureResult::Valid);
         ASSERT_FALSE(seen.isEmpty()) << legacy;
         EXPECT_EQ(seen.last(), 3 << 20) << legacy;
         EXPECT_TRUE(std::is_sorted(seen.cbegin(), seen.cend())) << legacy;
@@ -340,7 +340,7 @@ TEST_F(UpdateSignature, TheCheckReadsInPiecesWithProgressAndStopsWhenCancelled)
 
         std::atomic_bool cancel{true};
         steps.cancel = &cancel;
-        EXPECT_EQ(update::sprawdzPodpis(file, sig, publisher.publicKey(), steps), update::WynikPodpisu::Cancelled)
+        EXPECT_EQ(update::checkSignature(file, sig, publisher.publicKey(), steps), update::SignatureResult::Cancelled)
             << legacy;
     }
 
@@ -350,10 +350,10 @@ TEST_F(UpdateSignature, TheCheckReadsInPiecesWithProgressAndStopsWhenCancelled)
     const QByteArray forged = "untrusted comment: x\n" + ("Ed" + keyRaw.mid(2, 8) + QByteArray(64, 1)).toBase64()
                               + "\ntrusted comment: x\n" + QByteArray(64, 1).toBase64() + "\n";
     writeFile(sig, forged);
-    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Niepoprawny);
+    EXPECT_EQ(check(publisher.publicKey()), update::SignatureResult::Invalid);
     writeFile(file, "");
-    EXPECT_EQ(check(publisher.publicKey()), update::WynikPodpisu::Niepoprawny);
-    EXPECT_EQ(update::strFunOpisBleduPodpisu(update::WynikPodpisu::Cancelled),
+    EXPECT_EQ(check(publisher.publicKey()), update::SignatureResult::Invalid);
+    EXPECT_EQ(update::signatureErrorText(update::SignatureResult::Cancelled),
               u"Sprawdzanie podpisu przerwano. Plik usunięto."_qs);
 }
 
@@ -424,8 +424,8 @@ TEST(UpdateWholeFileSignature, ReadInPiecesItAgreesWithLibsodiumOnEverySignature
                                    quint64(package.size()), pk)
                                == 0;
         EXPECT_EQ(libsodium, std::string(c.name) == "as signed") << c.name;
-        EXPECT_EQ(update::sprawdzPodpis(file, sig, publicKey),
-                  libsodium ? update::WynikPodpisu::Poprawny : update::WynikPodpisu::Niepoprawny)
+        EXPECT_EQ(update::checkSignature(file, sig, publicKey),
+                  libsodium ? update::SignatureResult::Valid : update::SignatureResult::Invalid)
             << c.name;
     }
 }
