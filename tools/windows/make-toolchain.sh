@@ -38,7 +38,7 @@ fi
 
 # --- Debian packages ------------------------------------------------------------------------
 PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  mingw-w64-tools wine wine64 nsis dpkg-dev cmake ninja-build make pkg-config
+  mingw-w64-tools wine wine64 nsis dpkg-dev cmake ninja-build make pkg-config autoconf automake libtool
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n fonts-liberation2 xvfb xauth"
 missing=$(for p in $PACKAGES; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || echo "$p"
@@ -185,6 +185,10 @@ if [ ! -f "$STAMPS/libsodium" ]; then
     say "Building libsodium"
     rm -rf "$WORK/build-libsodium"
     mkdir -p "$WORK/build-libsodium"
+    # Debian's source is the upstream tree without the generated configure script.
+    if [ ! -x "$WORK/src/libsodium/configure" ]; then
+        (cd "$WORK/src/libsodium" && autoreconf -fi) > "$WORK/libsodium-autoreconf.log" 2>&1
+    fi
     cd "$WORK/build-libsodium"
     "$WORK/src/libsodium/configure" --host=$TRIPLE --prefix="$PREFIX" \
         --disable-shared --enable-static --disable-dependency-tracking \
