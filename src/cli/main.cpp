@@ -340,9 +340,7 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app(pages ? new QGuiApplication(qtArgc, qtArgs.data())
                                                 : new QCoreApplication(qtArgc, qtArgs.data()));
     platform::setMessages(&g_messages);
-    // The tool's own arguments, as given.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return run(arguments);
+    // The tool's own arguments, as given: on Windows from the wide command line, so that
+    // Polish letters in a document's name or a key survive; Qt's own options taken out.
+    return run(QCoreApplication::arguments());
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #ifdef _WIN32
 #include <windows.h>
+#undef ReplaceFile // a macro of windows.h, not the program's class
 #else
 #include <csignal>
 #include <sys/resource.h>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a laid-out Windows folder: every DLL that an executable, DLL or plugin in it imports
 # (objdump -p) is in the folder or is one that Windows itself has (those that Wine provides
-# as its own), and the plugins Qt loads at run time are there. Prints what is missing.
+# as its own, and the API sets), and the plugins Qt loads at run time are there. Prints what is missing.
 set -euo pipefail
 DIR=$1
 WINE_DLLS=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
@@ -18,6 +18,8 @@ while IFS= read -r -d '' binary; do
         lower=$(echo "$dll" | tr 'A-Z' 'a-z')
         if grep -qx "$lower" <<< "$present"; then continue; fi
         if [ -e "$WINE_DLLS/$lower" ]; then continue; fi
+        # API sets (api-ms-win-*, ext-ms-win-*) are names Windows itself resolves to its own DLLs.
+        case "$lower" in api-ms-win-* | ext-ms-win-*) continue ;; esac
         echo "missing: $dll (imported by ${binary#$DIR/})"
         missing=1
     done

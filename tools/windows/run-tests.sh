@@ -12,8 +12,9 @@ export QT_QPA_PLATFORM=windows
 START=$(date +%s)
 
 # Tests that cannot run under Wine, each with its reason (see README, "Windows").
-SKIP_CORE=$(grep -v '^#' "$HERE/wine-skips.txt" | sed -n 's/^core: *//p' | tr '\n' ':')
-SKIP_UI=$(grep -v '^#' "$HERE/wine-skips.txt" | sed -n 's/^ui: *//p' | tr '\n' ':')
+# (sed, not grep: a list of comments only is no failure.)
+SKIP_CORE=$(sed -n '/^#/d; s/^core: *//p' "$HERE/wine-skips.txt" | tr '\n' ':')
+SKIP_UI=$(sed -n '/^#/d; s/^ui: *//p' "$HERE/wine-skips.txt" | tr '\n' ':')
 
 wine_fresh_prefix
 status=0
