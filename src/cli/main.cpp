@@ -8,6 +8,7 @@
 #include "platform/TextCodec.h"
 #include "records/FileCheck.h"
 #include "records/CertificateFile.h"
+#include "records/RecordFormat.h"
 #include "records/StudentList.h"
 #include "program/DataFolder.h"
 #include "program/Provisioning.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -50,18 +52,26 @@ const char kHelp[] =
     "      sprawdza cały plik i wypisuje, u którego ucznia jest coś uszkodzonego\n"
     "      lub czego wydruk nie przejdzie\n"
     "  telmora-cli pdf PLIK --document DOKUMENT [--student KLUCZ]... [--preset NAZWA]\n"
-    "                [--data FOLDER] -o WYJSCIE.pdf\n"
+    "                [--data FOLDER] [--force] -o WYJSCIE.pdf\n"
     "      jeden plik PDF z dokumentem wybranych uczniów (lub wszystkich) w kolejności listy,\n"
     "      np. --document \"MEN-I/33/2 ukończenie szkoły\"; układ i ustawienia wydruku\n"
-    "      z folderu danych użytkownika albo z FOLDER (Zelvor-Telmora)\n"
+    "      z folderu danych użytkownika albo z FOLDER (Zelvor-Telmora); uczniów, u których\n"
+    "      check znajduje błędy, odmawia drukować (kod 1), a z --force ich pomija\n"
     "  telmora-cli --help\n"
     "  telmora-cli --version\n"
     "\n"
     "Kod wyjścia: 0 gotowe (check: bez uwag), 1 check znalazł błędy,\n"
     "2 pliku nie można odczytać, 3 nie powstał (poprawny) plik PDF, 64 błędne wywołanie.\n";
 
-void out(const QString& text) { std::fputs((text + '\n').toUtf8().constData(), stdout); }
-void err(const QString& text) { std::fputs((text + '\n').toUtf8().constData(), stderr); }
+// Written whole: a NUL in a text from a damaged file must not cut the line short.
+void write(const QString& text, std::FILE* to)
+{
+    const QByteArray bytes = (text + '\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+}
+void out(const QString& text) { write(text, stdout); }
+void err(const QString& text) { write(text, stderr); }
+
 
 // What the library would show in a message box goes to standard error. An error among it
 // (a formatting file that cannot be read, say) means pages without what it left out, so
@@ -116,6 +126,11 @@ int list(const QString& path)
     int error = 0;
     if (!CertificateFile(path).keys(keys, &error))
         return unreadable(path, error);
+    for (int position = 0; position < keys.size(); ++position)
+        if (keys[position].isEmpty())
+            err(QStringLiteral("Uwaga: uczeń nr %1 w pliku ma nagłówek bez nazwiska i imienia "
+                               "(plik urwany lub uszkodzony); więcej powie telmora-cli check.")
+                    .arg(position + 1));
     StudentList::vFunSortujListeUczniow(keys);
     for (const QByteArray& key : keys)
         out(platform::fromCp1250(key));
@@ -130,7 +145,8 @@ int check(const QString& path)
     if (!report.readable)
         return unreadable(path, report.error);
     for (const CheckFinding& f : report.findings) {
-        const QString who = f.student.isEmpty() ? QStringLiteral("(poza rekordem)") : platform::fromCp1250(f.student);
+        const QString who = f.record < 0 && f.student.isEmpty() ? QStringLiteral("(poza rekordem)")
+                                                                : recordName(f.student, f.record);
         out(QStringLiteral("%1: wiersz %2: %3").arg(who).arg(f.line).arg(f.text));
     }
     err(QStringLiteral("Uczniów: %1, uwag: %2").arg(report.students).arg(report.findings.size()));
@@ -167,7 +183,47 @@ std::optional<std::array<int, 8>> exportPreset(const QString& name)
 struct PdfRequest {
     QString file, document, preset, output;
     QList<QByteArray> students;
+    bool force = false; // skip the records that check flags instead of refusing the export
 };
+
+// The check's verdict decides the export: a record with a finding is not printed. Without
+// force the export is refused (exit status as check's) naming them; with force they are
+// named and left out. False when nothing is left to print or the export is refused.
+bool leaveOutFlagged(const QString& file, const CheckReport& report, QList<ClassStudent>& chosen, bool force)
+{
+    QHash<int, QList<const CheckFinding*>> flagged;
+    for (const CheckFinding& f : report.findings)
+        if (f.record >= 0)
+            flagged[f.record].append(&f);
+    QList<ClassStudent> kept;
+    int left = 0;
+    for (const ClassStudent& s : chosen) {
+        const auto it = flagged.constFind(s.position);
+        if (it == flagged.cend()) {
+            kept.append(s);
+            continue;
+        }
+        ++left;
+        for (const CheckFinding* f : *it)
+            err(QStringLiteral("%1: wiersz %2: %3").arg(recordName(s.key, s.position)).arg(f->line).arg(f->text));
+    }
+    if (left == 0)
+        return true;
+    if (!force) {
+        err(QStringLiteral("Nie wydrukowano niczego: uszkodzone zapisy uczniów w pliku %1: %2 (powyżej). "
+                           "Popraw je w programie albo pomiń je opcją --force.")
+                .arg(file)
+                .arg(left));
+        return false;
+    }
+    err(QStringLiteral("Pominięto uszkodzone zapisy uczniów: %1 (powyżej).").arg(left));
+    chosen = kept;
+    if (chosen.isEmpty()) {
+        err(QStringLiteral("Nie zostało nic do wydrukowania."));
+        return false;
+    }
+    return true;
+}
 
 int pdf(const PdfRequest& request)
 {
@@ -212,6 +268,12 @@ int pdf(const PdfRequest& request)
         }
         chosen = named;
     }
+    // One reading decides both commands: what check flags is not printed.
+    const CheckReport report = checkCertificateFile(file);
+    if (!report.readable)
+        return unreadable(file, report.error);
+    if (!leaveOutFlagged(file, report, chosen, request.force))
+        return kFindings;
     const QString repeated = repeatedStudentsText(chosen);
     if (!repeated.isEmpty())
         err("Uwaga: " + repeated);
@@ -261,7 +323,8 @@ int run(const QStringList& arguments)
     const QCommandLineOption preset(QStringLiteral("preset"), {}, QStringLiteral("NAZWA"));
     const QCommandLineOption data(QStringLiteral("data"), {}, QStringLiteral("FOLDER"));
     const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("WYJSCIE"));
-    const QList<QCommandLineOption> pdfOptions = {document, student, preset, data, output};
+    const QCommandLineOption force(QStringLiteral("force"));
+    const QList<QCommandLineOption> pdfOptions = {document, student, preset, data, output, force};
     parser.addOptions({help, version});
     parser.addOptions(pdfOptions);
     const bool parsed = parser.parse(arguments);
@@ -272,7 +335,7 @@ int run(const QStringList& arguments)
         const QString last = arguments.last();
         for (const QCommandLineOption& o : pdfOptions)
             for (const QString& name : o.names())
-                if (last == (name.size() == 1 ? "-" : "--") + name)
+                if (!o.valueName().isEmpty() && last == (name.size() == 1 ? "-" : "--") + name)
                     return usage(QStringLiteral("Brak wartości po %1").arg(last));
         const QString unknown = parser.unknownOptionNames().value(0);
         const QString what = (unknown.size() == 1 ? "-" : "--") + unknown;
@@ -308,6 +371,7 @@ int run(const QStringList& arguments)
     request.document = parser.values(document).value(parser.values(document).size() - 1);
     request.preset = parser.values(preset).value(parser.values(preset).size() - 1);
     request.output = parser.values(output).value(parser.values(output).size() - 1);
+    request.force = parser.isSet(force);
     for (const QString& key : parser.values(student))
         request.students.append(platform::toCp1250(key));
     if (parser.isSet(data)) {

@@ -5,6 +5,7 @@
 #include "program/EventLog.h"
 #include "records/CertificateFile.h"
 #include "records/CurrentRecord.h"
+#include "records/RecordFormat.h"
 #include "records/StudentList.h"
 #include "rendering/PageRenderer.h"
 
@@ -53,7 +54,11 @@ ClassDocuments::ClassDocuments(const QString& file, const QList<ClassStudent>& s
 
 ClassDocuments::~ClassDocuments() = default;
 
-QString ClassDocuments::name(int index) const { return platform::fromCp1250(m_students.value(index).key); }
+QString ClassDocuments::name(int index) const
+{
+    const ClassStudent& student = m_students.value(index);
+    return recordName(student.key, student.position);
+}
 
 bool ClassDocuments::open()
 {
@@ -71,10 +76,9 @@ bool ClassDocuments::compose(int index, DocumentPages& pages)
     // One record in memory at a time. A record that cannot be read stops the print: its
     // pages would otherwise carry the student before.
     CurrentRecord record;
-    const QByteArray& key = m_students[index].key;
     if (!m_records || !m_records->readAt(m_students[index].position, record)) {
         reportFailure(QStringLiteral("Nie można odczytać danych ucznia %1 z pliku:\n%2\nWydruk został przerwany.")
-                          .arg(platform::fromCp1250(key), m_file));
+                          .arg(name(index), m_file));
         return false;
     }
     pages = composePages(form(), record.document(m_entry), options());

@@ -4,6 +4,7 @@
 #include "editors/DocumentSchema.h"
 #include "platform/FileOps.h"
 #include "platform/LineFile.h"
+#include "platform/TextCodec.h"
 #include "records/RecordFormat.h"
 
 #include <QHash>
@@ -36,6 +37,21 @@ const DocumentSchema* schemaOfTag(QByteArrayView tag)
     return nullptr;
 }
 
+// Text of the file in a message: a control character shown by its code, so that a NUL or a
+// line end in a damaged line neither cuts the message nor runs it into the next one.
+QString shown(QByteArrayView bytes)
+{
+    QByteArray visible;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f)
+            visible += "\\x" + QByteArray::number(c, 16).rightJustified(2, '0');
+        else
+            visible += ch;
+    }
+    return platform::fromCp1250(visible);
+}
+
 QString blockName(const DocumentSchema& s)
 {
     return s.treeTitle.isEmpty() ? QStringLiteral("dane ucznia") : s.treeTitle;
@@ -50,10 +66,16 @@ public:
         ++m_line;
         if (!isText(text))
             onceForRecord(m_badBytes, QStringLiteral("bajty, które nie są tekstem Windows-1250"));
-        if (text.startsWith(kRecordHeaderPrefix)) {
+        // A record starts wherever the student list sees one, so that findings belong to the
+        // records as the list and the class print count them.
+        if (text.contains(listedHeaderText())) {
             if (m_inRecord)
                 unfinishedRecord();
             startRecord(headerKey(text));
+            if (!text.startsWith(kRecordHeaderPrefix))
+                add(u"nagłówek rekordu w środku wiersza: %1"_qs.arg(shown(text)));
+            else if (!text.endsWith('>'))
+                add(u"nagłówek rekordu urwany (bez „>” na końcu): %1"_qs.arg(shown(text)));
         } else if (text.startsWith(kRecordEnd)) {
             if (!m_inRecord)
                 add(QStringLiteral("koniec rekordu bez jego nagłówka"));
@@ -64,7 +86,7 @@ public:
             if (m_block && text.sliced(1) == m_block->closingTag()) {
                 closeBlock();
             } else {
-                add(QStringLiteral("znacznik zamykający bez otwarcia: %1").arg(QString::fromLatin1(text.sliced(1))));
+                add(QStringLiteral("znacznik zamykający bez otwarcia: %1").arg(shown(text.sliced(1))));
             }
         } else if (text.startsWith("\t\t<")) {
             field(text);
@@ -92,7 +114,7 @@ private:
         int count = 0;
     };
 
-    void add(const QString& text) { m_report.findings.append({m_key, m_line, text}); }
+    void add(const QString& text) { m_report.findings.append({m_key, m_line, text, m_inRecord ? m_record : -1}); }
     void onceForRecord(bool& flag, const QString& text)
     {
         if (!flag)
@@ -104,6 +126,7 @@ private:
     {
         m_inRecord = true;
         m_key = key;
+        m_record = m_report.students;
         m_block = nullptr;
         m_badBytes = false;
         m_unknownNames.clear();
@@ -137,7 +160,7 @@ private:
         m_block = schemaOfTag(tag);
         m_memoLines.clear();
         if (!m_block)
-            add(QStringLiteral("nieznany blok: %1").arg(QString::fromLatin1(tag)));
+            add(QStringLiteral("nieznany blok: %1").arg(shown(tag)));
     }
 
     void closeBlock()
@@ -145,11 +168,10 @@ private:
         for (auto it = m_memoLines.cbegin(); it != m_memoLines.cend(); ++it) {
             const FieldSpec* f = m_block->field(it.key());
             if (f && f->memoLines > 0 && it.value() > f->memoLines)
-                m_report.findings.append({m_key, m_line,
-                                          QStringLiteral("pole %1 ma %2 wierszy, dozwolone %3")
-                                              .arg(QString::fromLatin1(it.key()))
-                                              .arg(it.value())
-                                              .arg(f->memoLines)});
+                add(QStringLiteral("pole %1 ma %2 wierszy, dozwolone %3")
+                        .arg(QString::fromLatin1(it.key()))
+                        .arg(it.value())
+                        .arg(f->memoLines));
         }
         m_memoLines.clear();
         m_block = nullptr;
@@ -160,11 +182,20 @@ private:
         QByteArrayView name, value;
         if (!parseFieldLine(text, name, value))
             return;
+        // A tag in a value ends a block or the record for the readers; a line too long for
+        // any box would only cost the drawing time and memory.
+        const RecordBreak found = findRecordBreak(value);
+        if (found.kind == RecordBreak::Tag)
+            add(u"pole %1 zawiera %2"_qs.arg(shown(name), recordBreakText(found)));
+        if (value.size() > kLongestPrintableField)
+            add(u"pole %1 ma %2 znaków, a wydrukować można najwyżej %3"_qs.arg(shown(name))
+                    .arg(value.size())
+                    .arg(kLongestPrintableField));
         if (!m_block) {
             if (m_inRecord)
-                add(QStringLiteral("pole %1 poza blokiem").arg(QString::fromLatin1(name)));
+                add(QStringLiteral("pole %1 poza blokiem").arg(shown(name)));
             else
-                add(QStringLiteral("pole %1 poza rekordem ucznia").arg(QString::fromLatin1(name)));
+                add(QStringLiteral("pole %1 poza rekordem ucznia").arg(shown(name)));
             return;
         }
         const FieldSpec* f = m_block->field(name);
@@ -172,7 +203,7 @@ private:
             const QByteArray n = name.toByteArray();
             if (!m_unknownNames.contains(n)) {
                 m_unknownNames.insert(n);
-                add(QStringLiteral("pole %1 nie należy do bloku „%2”").arg(QString::fromLatin1(n), blockName(*m_block)));
+                add(QStringLiteral("pole %1 nie należy do bloku „%2”").arg(shown(n), blockName(*m_block)));
             }
         } else if (f->kind == FieldKind::Memo) {
             ++m_memoLines[f->name];
@@ -183,6 +214,7 @@ private:
     qint64 m_line = 0;
     bool m_inRecord = false;
     QByteArray m_key;
+    int m_record = -1;
     const DocumentSchema* m_block = nullptr;
     bool m_badBytes = false;
     QSet<QByteArray> m_unknownNames;

@@ -10,6 +10,10 @@ struct CheckFinding {
     QByteArray student; // the key of the record it belongs to, empty outside any record
     qint64 line = 0;    // 1-based line of the file
     QString text;       // what is wrong, in Polish
+    // The record it belongs to: the index of its header among the file's headers as the
+    // student list reads them (CertificateFile::keys()); -1 outside any record and for what
+    // concerns the whole file (a key written more than once).
+    int record = -1;
 };
 
 struct CheckReport {

@@ -2,6 +2,7 @@
 
 #include "formatting/FormattingRecord.h"
 #include "platform/TextCodec.h"
+#include "records/RecordFormat.h"
 #include "rendering/Pictures.h"
 #include "rendering/PreviewSink.h"
 #include "rendering/RenderOptions.h"
@@ -59,9 +60,31 @@ void Primitives::vFunUstawStylCzcionki(PageSurface& surface)
     surface.setStyle(r.Pogrubienie != 0, r.Kursywa != 0, r.Podkreslenie != 0, r.Przekreslenie != 0);
 }
 
-void Primitives::vFunRysujTekst(const QString& text, PageSurface& surface)
+// No box shows more than kLongestPrintableField characters of a line: a longer (damaged)
+// field is cut to the part its alignment shows (the start, the end or the middle), so that
+// laying it out never costs memory in proportion to its length.
+namespace {
+QString printablePart(const QString& text, int alignment)
+{
+    constexpr qsizetype longest = kLongestPrintableField;
+    if (text.size() <= longest)
+        return text;
+    switch (alignment) {
+    case 0:
+    case 3:
+        return text.left(longest);
+    case 2:
+        return text.right(longest);
+    default:
+        return text.mid((text.size() - longest) / 2, longest);
+    }
+}
+} // namespace
+
+void Primitives::vFunRysujTekst(const QString& fieldText, PageSurface& surface)
 {
     TRekordKalibracji& r = m_record;
+    const QString text = printablePart(fieldText, r.Wyrownanie);
     if (!text.isEmpty()) {
         vFunUstawStylCzcionki(surface);
         surface.setPointSize(r.RozmiarCzcionki);

@@ -30,6 +30,7 @@ void MemoEdit::setLines(const QStringList& lines)
     m_setting = true;
     // The document's own reader has kept the lines within the limit already.
     setPlainText(lines.join(u'\n'));
+    m_accepted = toPlainText();
     m_setting = false;
 }
 
@@ -54,8 +55,15 @@ void MemoEdit::insertFromMimeData(const QMimeData* source)
     if (!source || !source->hasText())
         return;
     QString text = source->text();
+    // A clipboard from another system may end its lines with CR LF or CR.
+    text.replace(u"\r\n"_qs, u"\n"_qs);
+    text.replace(u'\r', u'\n');
     if (!platform::isCp1250Encodable(text)) {
         tellUnencodableRefused(platform::unencodableCharacters(text));
+        return;
+    }
+    if (const RecordBreak found = recordBreakInText(text, true)) {
+        tellRecordBreakRefused(found);
         return;
     }
     QTextCursor cursor = textCursor();
@@ -82,6 +90,21 @@ void MemoEdit::contentsChanged()
 {
     if (m_setting)
         return;
+    // Typing can complete a tag of the certificate file's frame one key at a time: the
+    // change that completes it is taken back (a text read from a damaged file stays as read).
+    const QString now = toPlainText();
+    if (const RecordBreak found = recordBreakInText(now, true); found && !recordBreakInText(m_accepted, true)) {
+        const int position = qBound(0, int(textCursor().position() - (now.size() - m_accepted.size())),
+                                    int(m_accepted.size()));
+        m_setting = true;
+        setPlainText(m_accepted);
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(position);
+        setTextCursor(cursor);
+        m_setting = false;
+        tellRecordBreakRefused(found);
+        return;
+    }
     if (m_limit > 0 && document()->blockCount() > m_limit) {
         m_setting = true;
         QStringList lines = toPlainText().split(u'\n');
@@ -90,5 +113,6 @@ void MemoEdit::contentsChanged()
         moveCursor(QTextCursor::End);
         m_setting = false;
     }
+    m_accepted = toPlainText();
     emit linesEdited();
 }

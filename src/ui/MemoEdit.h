@@ -6,7 +6,8 @@
 // Enter is refused when the field already holds lineLimit lines; a paste keeps the lines
 // that fit and announces what it left out (cutAnnounced); any other change that leaves
 // more lines keeps the first ones (`vFunOgraniczLinie`). Text that Windows-1250 cannot
-// hold is refused as it is typed or pasted.
+// hold, or that the certificate file would not read back (a tag of its frame), is refused
+// as it is typed or pasted.
 class MemoEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -30,4 +31,5 @@ private:
 
     int m_limit;
     bool m_setting = false;
+    QString m_accepted; // the text after the last change that was kept
 };

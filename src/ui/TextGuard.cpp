@@ -24,10 +24,39 @@ void tellUnencodableRefused(const QString& characters)
     });
 }
 
+RecordBreak recordBreakInText(const QString& text, bool multiLine)
+{
+    if (!multiLine)
+        return findRecordBreak(platform::toCp1250(text));
+    for (const QString& line : text.split(u'\n'))
+        if (const RecordBreak found = findRecordBreak(platform::toCp1250(line)))
+            return found;
+    return {};
+}
+
+void tellRecordBreakRefused(const RecordBreak& found)
+{
+    if (g_pending)
+        return;
+    g_pending = true;
+    const QString what = recordBreakText(found);
+    QTimer::singleShot(0, qApp, [what] {
+        g_pending = false;
+        platform::messages().warning("Tego tekstu nie można zapisać w pliku świadectw: zawiera " + what
+                                         + ".\nTekst nie został wpisany.",
+                                     QStringLiteral("Niedozwolony tekst"));
+    });
+}
+
 QValidator::State Cp1250Validator::validate(QString& input, int&) const
 {
-    if (platform::isCp1250Encodable(input))
-        return Acceptable;
-    tellUnencodableRefused(platform::unencodableCharacters(input));
-    return Invalid;
+    if (!platform::isCp1250Encodable(input)) {
+        tellUnencodableRefused(platform::unencodableCharacters(input));
+        return Invalid;
+    }
+    if (const RecordBreak found = recordBreakInText(input, false)) {
+        tellRecordBreakRefused(found);
+        return Invalid;
+    }
+    return Acceptable;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "records/RecordFormat.h"
+
 #include <QString>
 #include <QValidator>
 
@@ -7,6 +9,12 @@
 
 // Tells the user (after the key press or paste is over) that these characters were refused.
 void tellUnencodableRefused(const QString& characters);
+
+// Text that the certificate file would not read back (a tag of its frame, a control
+// character: RecordBreak) is refused the same way. multiLine: the text is a memo's lines,
+// whose line ends are its own.
+RecordBreak recordBreakInText(const QString& text, bool multiLine);
+void tellRecordBreakRefused(const RecordBreak& found);
 
 // For line edits and the edit part of combo boxes: refuses the whole change.
 class Cp1250Validator : public QValidator {

@@ -234,3 +234,59 @@ TEST_F(CliPdf, ALayoutThatCannotBeReadFailsTheExport)
     EXPECT_TRUE(errors.contains(u"Plik PDF nie został zapisany"_qs)) << qPrintable(errors);
     EXPECT_FALSE(QFile::exists(root() + "/klasa.pdf"));
 }
+
+// FAULT: pdf printed blank certificates for records that check flags, and check passed a
+// field no box can print. One verdict now decides both: every finding check prints for a
+// record, pdf prints too and refuses the export (exit 1, no file); with --force it leaves
+// those records out and prints the rest.
+TEST_F(CliPdf, CheckAndPdfAgreeOnDamagedRecords)
+{
+    const auto student = [](const QByteArray& key, const QByteArray& back) {
+        CurrentRecord r;
+        r.student.setText(studentfield::Nazwisko, key.split(' ').first());
+        r.student.setText(studentfield::Imie, key.split(' ').last());
+        EXPECT_TRUE(r.document(DocumentTable::Koniec).setText("ZMIENNA_Szczegolne1_STR2_DATA_EDIT", back));
+        return r.recordBytes(key);
+    };
+    const QByteArray good = student("Adamczyk Anna", "Pierwsza") + student("Zych Ewa", "Druga");
+    const struct {
+        const char* name;
+        QByteArray damaged;
+        QString named; // how check and pdf name the damaged record
+    } cases[] = {
+        {"header only", "<DANE SWIADECTW DLA: Pusty Jan>\r\n", u"Pusty Jan"_qs},
+        {"phantom header in a field", student("Nowak Jan", "X<DANE SWIADECTW DLA: Fantom Ktos>"), u"Nowak Jan"_qs},
+        {"a field no box can print", student("Dlugi Jan", QByteArray(20000, 'a')), u"Dlugi Jan"_qs},
+        {"cut inside its header", "<DANE SWIADECTW DLA: ", u"(uczeń nr 3 w pliku, nagłówek bez nazwiska)"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = root() + "/klasa.tlmr";
+        writeFile(file, good + c.damaged);
+        QString found;
+        EXPECT_EQ(cli({"check", file}, &found), 1);
+        const QStringList findings = found.split('\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(findings.isEmpty());
+        EXPECT_TRUE(findings.first().startsWith(c.named + ": ")) << found.toStdString();
+
+        const QString out = root() + "/klasa.pdf";
+        QString errors;
+        EXPECT_EQ(cli({"pdf", file, "--document", kCertificate, "-o", out}, nullptr, &errors), 1);
+        EXPECT_FALSE(QFile::exists(out));
+        for (const QString& finding : findings)
+            EXPECT_TRUE(errors.contains(finding + '\n')) << finding.toStdString() << "\n" << errors.toStdString();
+
+        ASSERT_EQ(cli({"pdf", file, "--document", kCertificate, "--force", "-o", out}, nullptr, &errors), 0)
+            << errors.toStdString();
+        EXPECT_TRUE(errors.contains(u"Pominięto uszkodzone zapisy uczniów"_qs)) << errors.toStdString();
+        const PdfText text = readPdfText(out);
+        ASSERT_EQ(text.pages, 4);
+        EXPECT_EQ(text.on(2, u"Pierwsza"_qs).size(), 1);
+        EXPECT_EQ(text.on(4, u"Druga"_qs).size(), 1);
+        QFile::remove(out);
+    }
+    // Only damaged records chosen: nothing is left to print, even with --force.
+    writeFile(root() + "/zly.tlmr", cases[0].damaged);
+    EXPECT_EQ(cli({"pdf", root() + "/zly.tlmr", "--document", kCertificate, "--force", "-o", root() + "/x.pdf"}), 1);
+    EXPECT_FALSE(QFile::exists(root() + "/x.pdf"));
+}

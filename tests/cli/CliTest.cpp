@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "records/CurrentRecord.h"
+
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -74,4 +76,33 @@ TEST(Cli, AFileThatIsNoCertificateFileIsRefusedWithExitTwo)
     }
     EXPECT_EQ(readFile(pdf), pdfBytes);
     EXPECT_FALSE(QFile::exists(root() + "/out.pdf"));
+}
+
+// FAULT: a NUL in a damaged line cut check's message short and ran the next one into it,
+// and a header cut short gave an empty name. Every message is whole, one a line, with the
+// NUL shown; a record without a name is named by its place.
+TEST(Cli, MessagesSayAllTheyKnow)
+{
+    // After a whole record: a NUL at the very start marks a file of another kind.
+    const QByteArray first = CurrentRecord().recordBytes("Adamczyk Ola");
+    const QString line = QString::number(first.count('\n') + 2);
+    writeFile(root() + "/nul.tlmr", first
+                                        + QByteArray("<DANE SWIADECTW DLA: Nowak Jan>\r\n\t<ZLY\0BLOK>\r\n"
+                                                     "</KONIEC DANYCH SWIADECTW>\r\n",
+                                                     74));
+    const CliRun nul = cli({"check", root() + "/nul.tlmr"});
+    EXPECT_EQ(nul.code, 1);
+    EXPECT_EQ(nul.out.split('\n', Qt::SkipEmptyParts),
+              (QStringList{u"Nowak Jan: wiersz %1: bajty, które nie są tekstem Windows-1250"_qs.arg(line),
+                           u"Nowak Jan: wiersz %1: nieznany blok: ZLY\\x00BLOK"_qs.arg(line)}))
+        << nul.out.toStdString();
+
+    writeFile(root() + "/urwany.tlmr", "<DANE SWIADECTW DLA: Nowak Jan>\r\n</KONIEC DANYCH SWIADECTW>\r\n"
+                                       "<DANE SWIADECTW DLA: ");
+    const CliRun list = cli({"list", root() + "/urwany.tlmr"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_TRUE(list.err.contains(u"uczeń nr 2 w pliku ma nagłówek bez nazwiska i imienia"_qs)) << list.err.toStdString();
+    const CliRun check = cli({"check", root() + "/urwany.tlmr"});
+    EXPECT_TRUE(check.out.startsWith(u"(uczeń nr 2 w pliku, nagłówek bez nazwiska): wiersz 3: nagłówek rekordu urwany"_qs))
+        << check.out.toStdString();
 }

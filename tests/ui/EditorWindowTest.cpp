@@ -351,6 +351,48 @@ TEST(EditorWindow, TextTheFileCannotHoldIsRefusedInEveryKindOfField)
     });
 }
 
+// FAULT: a tag of the file's frame typed or pasted into a field went into the record, where
+// the readers took it for a record's header or end. Refused in every kind of field; angle
+// brackets of ordinary text stay.
+TEST(EditorWindow, TextTheReadersWouldTakeForTheFileFrameIsRefused)
+{
+    provisionDataFolder();
+    CurrentRecord record;
+    StudentList list{CertificateFile::workingCopy()};
+    EditorWindow e(DocumentTable::ArkuszStr2, record, list);
+    whileShown(&e, [&] { e.exec(); }, [&] {
+        for (const char* name : {"ZMIENNA_Rok1_DATA_EDIT", "ZMIENNA_ObowiazkoweEduOcn41_DATA_COMBOBOX",
+                                 "ZMIENNA_InfoOEgzaminach1_DATA_MEMO"}) {
+            SCOPED_TRACE(name);
+            QWidget* f = e.field(name);
+            f->setFocus();
+            QWidget* target = qobject_cast<QComboBox*>(f) ? qobject_cast<QComboBox*>(f)->lineEdit() : f;
+            const auto paste = [&](const QString& text) {
+                QApplication::clipboard()->setText(text);
+                if (auto* memo = qobject_cast<MemoEdit*>(f))
+                    memo->paste();
+                else
+                    qobject_cast<QLineEdit*>(target)->paste();
+                QCoreApplication::processEvents();
+            };
+            paste(u"<Medyk> > "_qs);
+            paste(u"X<DANE SWIADECTW DLA: Fantom Ktos>"_qs);
+            EXPECT_EQ(textOf(f), u"<Medyk> > "_qs);
+            // Typed one key at a time, the key that completes the tag is refused.
+            typeText(target, u"</KONIEC DANYCH SWIADECTW>"_qs);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(textOf(f), u"<Medyk> > </KONIEC DANYCH SWIADECTW"_qs);
+        }
+        EXPECT_EQ(record.document(DocumentTable::ArkuszStr2).lines("ZMIENNA_InfoOEgzaminach1_DATA_MEMO"),
+                  QList<QByteArray>{"<Medyk> > </KONIEC DANYCH SWIADECTW"});
+        ASSERT_FALSE(messages().shown().isEmpty());
+        EXPECT_EQ(messages().shown().first().text,
+                  u"Tego tekstu nie można zapisać w pliku świadectw: zawiera znacznik pliku świadectw "
+                  "„<DANE SWIADECTW DLA:”.\nTekst nie został wpisany."_qs);
+        EXPECT_EQ(messages().shown().first().caption, "Niedozwolony tekst");
+    });
+}
+
 TEST(EditorWindow, TabOrderFollowsThePageAndNamesAreForScreenReaders)
 {
     provisionDataFolder();

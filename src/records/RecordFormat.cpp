@@ -1,0 +1,69 @@
+#include "records/RecordFormat.h"
+
+#include "editors/DocumentSchema.h"
+#include "platform/LineFile.h"
+#include "platform/TextCodec.h"
+
+#include <QList>
+
+namespace {
+// The tags that the readers match as they stand: the list's header text, the record end and
+// every block's closing tag.
+const QList<QByteArray>& exactTags()
+{
+    static const QList<QByteArray> tags = [] {
+        QList<QByteArray> t{listedHeaderText().toByteArray(), kRecordEnd, studentSchema().closingTag()};
+        for (int i = 0; i < DocumentTable::Count; ++i)
+            t.append(DocumentTable::schema(i).closingTag());
+        return t;
+    }();
+    return tags;
+}
+
+bool isControl(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; }
+} // namespace
+
+RecordBreak findRecordBreak(QByteArrayView value)
+{
+    RecordBreak found;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (isControl(c)) {
+            found = {c == '\n' || c == '\r' ? RecordBreak::LineBreak : RecordBreak::ControlCharacter, i, {}, c};
+            break;
+        }
+    }
+    // Every tag starts with "<": a value without one holds none.
+    if (!value.contains('<'))
+        return found;
+    const auto earlier = [&](qsizetype at, const QByteArray& tag) {
+        if (at >= 0 && (!found || at < found.at))
+            found = {RecordBreak::Tag, at, tag, 0};
+    };
+    for (const QByteArray& tag : exactTags())
+        earlier(value.indexOf(tag), tag);
+    // The search for a student folds the ASCII letters of the line.
+    earlier(platform::upperAscii(value).indexOf(kRecordHeaderPrefix), kRecordHeaderPrefix);
+    return found;
+}
+
+QString recordName(const QByteArray& key, int position)
+{
+    return key.isEmpty() ? u"(uczeń nr %1 w pliku, nagłówek bez nazwiska)"_qs.arg(position + 1)
+                         : platform::fromCp1250(key);
+}
+
+QString recordBreakText(const RecordBreak& found)
+{
+    switch (found.kind) {
+    case RecordBreak::None:
+        break;
+    case RecordBreak::LineBreak:
+        return u"znak końca wiersza"_qs;
+    case RecordBreak::ControlCharacter:
+        return u"znak sterujący o kodzie %1"_qs.arg(found.byte);
+    case RecordBreak::Tag:
+        return u"znacznik pliku świadectw „%1”"_qs.arg(QString::fromLatin1(found.tag.trimmed()));
+    }
+    return {};
+}
