@@ -2,6 +2,8 @@
 #include "platform/ReplaceFile.h"
 #include "platform/SysIo.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 
 namespace platform {
@@ -36,6 +38,15 @@ QStringList subfolders(const QString& dir)
 }
 
 bool standardErrorIsTerminal() { return sys::isTerminal(2); }
+
+bool freeSpaceBeside(const QString& path, qint64& bytes)
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    if (sys::freeSpace(dir, bytes))
+        return true;
+    setLastError(errno);
+    return false;
+}
 
 bool dirExists(const QString& path)
 {

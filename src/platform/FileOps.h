@@ -37,6 +37,9 @@ bool isWritable(const QString& path);
 bool truncateFile(const QString& path, qint64 size);
 // Whether standard error goes to a terminal (progress is shown only there).
 bool standardErrorIsTerminal();
+// The bytes the user may still write beside path (a file, which need not exist, in the
+// folder that would hold it); false with lastError() when the folder cannot be asked.
+bool freeSpaceBeside(const QString& path, qint64& bytes);
 
 // Reads a small file whole into bytes. False with error (errno; EISDIR for a folder) when it
 // cannot be read, or with tooLarge set when it holds more than maxBytes, also when it grows

@@ -54,5 +54,7 @@ bool isWritable(const QString& path);
 QStringList fileNames(const QString& dir);
 // Whether the descriptor is a terminal.
 bool isTerminal(int fd);
+// The bytes this user may still write on the disk that holds the folder.
+bool freeSpace(const QString& dir, qint64& bytes);
 
 } // namespace platform::sys

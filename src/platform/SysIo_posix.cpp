@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform::sys {
@@ -158,5 +159,15 @@ QStringList fileNames(const QString& dir)
 }
 
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+
+bool freeSpace(const QString& dir, qint64& bytes)
+{
+    struct statvfs st;
+    if (::statvfs(native(dir).constData(), &st) != 0)
+        return false;
+    // The blocks left to an ordinary user, not those kept back for root.
+    bytes = qint64(st.f_bavail) * qint64(st.f_frsize);
+    return true;
+}
 
 } // namespace platform::sys

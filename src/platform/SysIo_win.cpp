@@ -284,5 +284,15 @@ QStringList fileNames(const QString& dir)
 
 bool isTerminal(int fd) { return _isatty(fd) != 0; }
 
+bool freeSpace(const QString& dir, qint64& bytes)
+{
+    // The bytes left to this user (quotas counted), not the whole disk's.
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExW(native(dir).c_str(), &available, nullptr, nullptr))
+        return failWithLastWindowsError();
+    bytes = qint64(available.QuadPart);
+    return true;
+}
+
 } // namespace sys
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 namespace csv {
 
@@ -29,6 +30,36 @@ QString decode(const QByteArray& bytes, Encoding encoding)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
+}
+
+QByteArray utf16AsUtf8(const QByteArray& bytes)
+{
+    std::optional<QStringConverter::Encoding> utf16;
+    qsizetype skip = 0;
+    if (bytes.startsWith("\xFF\xFE")) {
+        utf16 = QStringConverter::Utf16LE;
+        skip = 2;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        utf16 = QStringConverter::Utf16BE;
+        skip = 2;
+    } else if (bytes.size() >= 4 && bytes.size() % 2 == 0) {
+        // Without a mark: a list's text is mostly ASCII, whose UTF-16 has a NUL in every
+        // other byte, the odd ones (little-endian) or the even ones (big-endian).
+        const qsizetype head = std::min<qsizetype>(bytes.size(), 4096);
+        qsizetype evenNul = 0, oddNul = 0;
+        for (qsizetype i = 0; i < head; ++i)
+            (i % 2 ? oddNul : evenNul) += bytes[i] == '\0';
+        // Polish letters have a high byte of their own: half of the characters is enough.
+        if (oddNul * 2 >= head / 2 && evenNul * 10 < oddNul)
+            utf16 = QStringConverter::Utf16LE;
+        else if (evenNul * 2 >= head / 2 && oddNul * 10 < evenNul)
+            utf16 = QStringConverter::Utf16BE;
+    }
+    if (!utf16)
+        return bytes;
+    QStringDecoder decoder(*utf16, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes).sliced(skip));
+    return "\xEF\xBB\xBF" + text.toUtf8();
 }
 
 QChar detectSeparator(const QString& text)
@@ -73,6 +104,7 @@ QList<Record> parse(const QString& text, QChar separator, qsizetype maxCells, To
     int line = 1;
     current.line = 1;
     bool inQuotes = false;
+    int quoteLine = 0; // where the open quote opened
     bool cellStarted = false; // something of the record has been read
     qsizetype uncounted = 0;  // cells past maxCells, counted and dropped
     bool stop = false;
@@ -115,6 +147,7 @@ QList<Record> parse(const QString& text, QChar separator, qsizetype maxCells, To
         }
         if (c == u'"' && cell.isEmpty()) {
             inQuotes = true;
+            quoteLine = line;
             cellStarted = true;
         } else if (c == separator) {
             endCell();
@@ -131,8 +164,11 @@ QList<Record> parse(const QString& text, QChar separator, qsizetype maxCells, To
             cellStarted = true;
         }
     }
-    if (!stop && (cellStarted || !cell.isEmpty() || !current.cells.isEmpty()))
+    if (!stop && (cellStarted || !cell.isEmpty() || !current.cells.isEmpty())) {
+        if (inQuotes)
+            current.unclosedQuoteLine = quoteLine;
         endRecord();
+    }
     return records;
 }
 

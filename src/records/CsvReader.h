@@ -22,12 +22,17 @@ struct Format {
 
 Format detectFormat(const QByteArray& bytes);
 QString decode(const QByteArray& bytes, Encoding encoding); // a UTF-8 BOM is dropped
+// "Unicode text" of a spreadsheet is UTF-16: with its byte-order mark, or told by the NUL
+// of every ASCII character. Such bytes come back as UTF-8 with a BOM; any others as they are.
+QByteArray utf16AsUtf8(const QByteArray& bytes);
 // The separator (";", "," or tab) that splits the first records most evenly.
 QChar detectSeparator(const QString& text);
 
 struct Record {
     int line = 0; // line of the file where the record starts, from 1
     QStringList cells;
+    // A quote opened on this line and never closed: its cell took the rest of the file.
+    int unclosedQuoteLine = 0;
 };
 // Splits text into records the usual CSV way: a quoted field may hold the separator, line
 // breaks and doubled quotes; records end at CR LF, LF or CR.

@@ -6,10 +6,13 @@
 #include "records/BirthData.h"
 #include "records/CertificateFile.h"
 #include "records/CurrentRecord.h"
+#include "records/RecordFormat.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 
 using namespace studentfield;
 
@@ -55,6 +58,8 @@ QString importProblemLabel(ImportProblem problem)
     case InFile: return u"Uczeń już jest w pliku świadectw"_qs;
     case Repeated: return u"Uczeń powtórzony w importowanym pliku"_qs;
     case Unencodable: return u"Znaki, których nie można zapisać w pliku świadectw"_qs;
+    case BreaksRecord: return u"Tekst, który uszkodziłby plik świadectw"_qs;
+    case UnclosedQuote: return u"Cudzysłów bez zamknięcia (wiersz objął resztę pliku)"_qs;
     }
     return {};
 }
@@ -78,6 +83,11 @@ ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapp
         QString& slot = given[int(f)];
         if (!v.isEmpty())
             slot = slot.isEmpty() ? v : slot + u' ' + v;
+    }
+    if (record.unclosedQuoteLine > 0) {
+        row.problems |= UnclosedQuote;
+        row.notes << u"cudzysłów otwarty w wierszu %1 nie jest zamknięty: komórka objęła wszystkie dalsze wiersze "
+                     "pliku"_qs.arg(record.unclosedQuoteLine);
     }
     auto& out = row.values;
     QString imie = given[int(ImportField::Imie)];
@@ -195,7 +205,34 @@ ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapp
         row.problems |= Unencodable;
         row.notes << u"znaki spoza strony kodowej Windows-1250: %1"_qs.arg(bad);
     } else {
-        row.key = platform::toCp1250(out[sNazwisko] + u' ' + out[sImie]);
+        // Text the readers would take for the file's own frame (a record's header or end, a
+        // block's closing tag) would leave a phantom student or a cut record: named with the
+        // column it came from, never stored.
+        for (int i = 0; i < kStudentFieldCount && !(row.problems & BreaksRecord); ++i) {
+            const RecordBreak found = findRecordBreak(platform::toCp1250(out[i]));
+            if (!found)
+                continue;
+            const auto feeds = [&](ImportField f) {
+                return f == kSlots[i].field || (i == sImie && f == ImportField::DrugieImie);
+            };
+            int column = -1;
+            for (int c = 0; c < mapping.size() && c < record.cells.size(); ++c) {
+                if (!feeds(mapping[c]))
+                    continue;
+                if (column < 0)
+                    column = c;
+                if (findRecordBreak(platform::toCp1250(record.cells[c].simplified()))) {
+                    column = c;
+                    break;
+                }
+            }
+            row.problems |= BreaksRecord;
+            row.notes << u"wiersz %1, kolumna %2: %3 – tego nie można zapisać w pliku świadectw"_qs.arg(row.line)
+                             .arg(column + 1)
+                             .arg(recordBreakText(found));
+        }
+        if (!(row.problems & BreaksRecord))
+            row.key = platform::toCp1250(out[sNazwisko] + u' ' + out[sImie]);
     }
     return row;
 }
@@ -205,8 +242,8 @@ ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapp
 
 void StudentImport::setBytes(const QByteArray& bytes)
 {
-    m_bytes = bytes;
-    m_format = csv::detectFormat(bytes);
+    m_bytes = csv::utf16AsUtf8(bytes);
+    m_format = csv::detectFormat(m_bytes);
     reparse();
     const QList<ImportField> guessed = m_mapping;
     m_hasHeader = std::any_of(guessed.cbegin(), guessed.cend(), [](ImportField f) { return f != ImportField::Pomin; });
@@ -330,14 +367,14 @@ int StudentImport::countWith(ImportProblem problem) const
 
 void StudentImport::setImportAnyway(ImportProblem problem, bool anyway)
 {
-    if (problem == Unencodable)
+    if (bNeverImported(problem))
         return; // never stored
     m_anyway = anyway ? (m_anyway | problem) : (m_anyway & ~unsigned(problem));
 }
 
 bool StudentImport::isChosen(const ImportRow& row) const
 {
-    if (row.problems & Unencodable)
+    if (row.problems & kNeverImported)
         return false;
     return (row.problems & ~m_anyway) == 0;
 }
@@ -367,9 +404,44 @@ bool readExistingKeys(const CertificateFile& file, QSet<QByteArray>& upperKeys)
     return true;
 }
 
+ImportSize importSize(const StudentImport& import)
+{
+    // A record is the empty record's frame plus its key (in the header) and its values.
+    static const qint64 frame = CurrentRecord().recordBytes({}).size();
+    ImportSize size;
+    for (const ImportRow& row : import.rows()) {
+        if (!import.isChosen(row))
+            continue;
+        ++size.students;
+        size.bytes += frame + row.key.size();
+        for (const QString& value : row.values)
+            size.bytes += platform::toCp1250(value).size();
+    }
+    return size;
+}
+
+QString megabytesText(qint64 bytes)
+{
+    // Rounded to a tenth of a megabyte (2^20 bytes), never "0,0" for something.
+    const qint64 tenths = std::max<qint64>((bytes * 10 + (1 << 19)) >> 20, bytes > 0 ? 1 : 0);
+    return QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
+}
+
 bool importStudents(const CertificateFile& file, const StudentImport& import, int& added)
 {
     added = 0;
+    // The new file is written whole beside the old one before it takes its place.
+    const qint64 adding = importSize(import).bytes;
+    const qint64 present = QFileInfo(file.path()).size(); // 0 when there is none
+    qint64 free = 0;
+    if (platform::freeSpaceBeside(file.path(), free) && free < present + adding) {
+        platform::setLastError(ENOSPC);
+        reportFailure(u"Funkcja: bFunImportujUczniow()\n\nZa mało miejsca na dysku, aby zaimportować uczniów.\n"
+                      "Potrzeba: %1 MB, wolne: %2 MB\n"_qs.arg(megabytesText(present + adding), megabytesText(free))
+                      + file.path() + "\nKod błędu: " + QString::number(ENOSPC)
+                      + u"\n\nUczniowie nie zostali zaimportowani."_qs);
+        return false;
+    }
     // One record object for all: the documents stay empty, as for a student added in the dialog.
     CurrentRecord record;
     StudentData& student = record.student;

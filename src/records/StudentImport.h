@@ -28,10 +28,16 @@ enum ImportProblem : unsigned {
     InFile = 1u << 2,      // the key is already in the file
     Repeated = 1u << 3,    // the key stands earlier in the import
     Unencodable = 1u << 4, // characters Windows-1250 cannot hold
+    BreaksRecord = 1u << 5, // a tag of the file's frame, or a control character (RecordBreak)
+    UnclosedQuote = 1u << 6, // a quote never closed: the row took the rest of the file
 };
-inline constexpr std::array<ImportProblem, 5> kImportProblems = {Incomplete, BadPesel, InFile, Repeated,
-                                                                  Unencodable};
+inline constexpr std::array<ImportProblem, 7> kImportProblems = {Incomplete, BadPesel, InFile, Repeated,
+                                                                  Unencodable, BreaksRecord, UnclosedQuote};
 QString importProblemLabel(ImportProblem problem);
+// Rows with these problems are never imported: the certificate file cannot hold them, or
+// the row is not what the list meant.
+inline constexpr unsigned kNeverImported = Unencodable | BreaksRecord | UnclosedQuote;
+inline constexpr bool bNeverImported(ImportProblem problem) { return (kNeverImported & problem) != 0; }
 
 // The student fields in the order of the student block.
 inline constexpr int kStudentFieldCount = 9;
@@ -112,8 +118,22 @@ ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapp
 // The upper-cased keys of the records in the file (none when it does not exist).
 bool readExistingKeys(const CertificateFile& file, QSet<QByteArray>& upperKeys);
 
+// What an import adds to the certificate file: the chosen students and the bytes of their
+// records, exactly as they will be written (an empty record is some 35 kB).
+struct ImportSize {
+    int students = 0;
+    qint64 bytes = 0;
+};
+ImportSize importSize(const StudentImport& import);
+// Above this many students the import asks before it writes.
+inline constexpr int kImportAskAbove = 1000;
+// Megabytes for a message, with one decimal: "0,1", "34,2".
+QString megabytesText(qint64 bytes);
+
 // Writes every chosen row of the import as a new record after the records of the file,
 // in one step: the new file is written beside the old one and renamed into
 // place, so a failure leaves the old one as it was (and is reported). Each record is what
 // the student dialog appends for a new student: the student block and eleven empty documents.
+// The disk must have room for the whole new file beside the old one first: otherwise
+// nothing is written and the user is told how much is needed.
 bool importStudents(const CertificateFile& file, const StudentImport& import, int& added);

@@ -115,12 +115,14 @@ StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& p
         auto* label = new QLabel(choicesBox);
         auto* combo = new QComboBox(choicesBox);
         combo->setObjectName(QStringLiteral("WyborComboBox%1").arg(k + 1));
-        combo->addItem(problem == Unencodable ? u"zawsze pomiń"_qs : u"pomiń"_qs);
-        if (problem != Unencodable)
+        combo->addItem(bNeverImported(problem) ? u"zawsze pomiń"_qs : u"pomiń"_qs);
+        if (!bNeverImported(problem))
             combo->addItem(QStringLiteral("importuj mimo to"));
         else
-            combo->setToolTip(u"Takich znaków nie można zapisać w pliku świadectw: te wiersze są zawsze pomijane. "
-                              "Popraw je w arkuszu i zaimportuj ponownie."_qs);
+            combo->setToolTip((problem == Unencodable    ? u"Takich znaków nie można zapisać w pliku świadectw"_qs
+                               : problem == BreaksRecord ? u"Takiego tekstu nie można zapisać w pliku świadectw"_qs
+                                                         : u"Taki wiersz objął dalsze wiersze pliku"_qs)
+                              + u": te wiersze są zawsze pomijane. Popraw je w arkuszu i zaimportuj ponownie."_qs);
         combo->setCurrentIndex(import.importAnyway(problem) ? 1 : 0);
         label->setBuddy(combo);
         grid->addWidget(label, k, 0);
@@ -300,16 +302,27 @@ void StudentImportDialog::refreshChoices()
         const int n = m_import.countWith(problem);
         m_choiceLabels[k]->setText(u"%1: %2 %3"_qs.arg(importProblemLabel(problem)).arg(n).arg(rowsWord(n)));
         m_choiceLabels[k]->setEnabled(n > 0);
-        m_choices[k]->setEnabled(n > 0 && problem != Unencodable);
+        m_choices[k]->setEnabled(n > 0 && !bNeverImported(problem));
     }
     const int total = int(m_import.rows().size());
     const int chosen = m_import.chosenCount();
-    m_summary->setText(u"Do zaimportowania: %1 z %2 uczniów; pominiętych: %3."_qs.arg(chosen).arg(total).arg(total - chosen));
+    QString summary = u"Do zaimportowania: %1 z %2 uczniów; pominiętych: %3."_qs.arg(chosen).arg(total).arg(total - chosen);
+    if (chosen > 0)
+        summary += u" Plik świadectw urośnie o około %1 MB."_qs.arg(megabytesText(importSize(m_import).bytes));
+    m_summary->setText(summary);
     m_importButton->setEnabled(chosen > 0);
 }
 
 void StudentImportDialog::ImportujButtonClick()
 {
+    // A list far longer than a class is asked about first: every student adds a whole record.
+    const ImportSize size = importSize(m_import);
+    if (size.students > kImportAskAbove
+        && !platform::messages().question(u"Import doda do pliku świadectw %1 uczniów, około %2 MB.\n"
+                                          "Czy na pewno zaimportować?"_qs.arg(size.students)
+                                              .arg(megabytesText(size.bytes)),
+                                          QStringLiteral("Import")))
+        return;
     int added = 0;
     if (!importStudents(m_target, m_import, added))
         return; // told; the working copy is as it was and the dialog stays open

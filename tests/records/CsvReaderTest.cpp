@@ -2,6 +2,7 @@
 #include "records/StudentImport.h"
 #include "platform/TextCodec.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +77,61 @@ TEST(Csv, EncodingAndSeparatorAreDetected)
     // Decoding follows the choice: the same bytes read the other way give other letters.
     EXPECT_EQ(csv::decode(cp(u"Łódź"_qs), csv::Encoding::Cp1250), u"Łódź"_qs);
     EXPECT_EQ(csv::decode("\xEF\xBB\xBF" + utf8(u"Łódź"_qs), csv::Encoding::Utf8), u"Łódź"_qs);
+}
+
+// FAULT: a spreadsheet's "Unicode text" (UTF-16) was called no CSV file. With its mark or
+// without, it reads as the same list as UTF-8.
+TEST(Csv, Utf16ReadsAsTheSameList)
+{
+    const QString table = u"Nazwisko;Imię;Płeć\r\nŻółć;Łucja;K\r\nNowak;Jan;M\r\n"_qs;
+    const auto utf16 = [&](QStringConverter::Encoding e, bool mark) {
+        QStringEncoder encoder(e, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+        return QByteArray(encoder.encode(table));
+    };
+    StudentImport expected;
+    expected.setBytes(utf8(table));
+    ASSERT_EQ(expected.rows().size(), 2);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"little-endian with mark", utf16(QStringConverter::Utf16LE, true)},
+        {"big-endian with mark", utf16(QStringConverter::Utf16BE, true)},
+        {"little-endian without mark", utf16(QStringConverter::Utf16LE, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StudentImport im;
+        im.setBytes(c.bytes);
+        EXPECT_FALSE(im.looksBinary());
+        ASSERT_EQ(im.rows().size(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(im.rows()[i].values, expected.rows()[i].values);
+    }
+    // Windows-1250 with no NUL stays as it is.
+    EXPECT_EQ(csv::utf16AsUtf8(cp(table)), cp(table));
+}
+
+// FAULT: a quote never closed swallowed the rest of the file into one cell, and the row
+// could be imported. It is named with the line where the quote opened, and never imported.
+TEST(Csv, AnUnclosedQuoteIsNamedWhereItOpenedAndNotImported)
+{
+    const QString text = u"Nazwisko;Imię;Płeć;PESEL\nKowal;Ewa;K;99051212342\nNowak;\"Jan;M;01250312356\n"
+                         "Zych;Ola;K;99051212342\n"_qs;
+    const QList<csv::Record> records = csv::parse(text, u';');
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[1].unclosedQuoteLine, 0);
+    EXPECT_EQ(records[2].unclosedQuoteLine, 3);
+    StudentImport im;
+    im.setBytes(utf8(text));
+    ASSERT_EQ(im.rows().size(), 2);
+    EXPECT_EQ(im.rows()[1].problems & UnclosedQuote, unsigned(UnclosedQuote));
+    EXPECT_TRUE(im.rows()[1].notes.first().startsWith(u"cudzysłów otwarty w wierszu 3 nie jest zamknięty"_qs));
+    im.setImportAnyway(Incomplete, true);
+    im.setImportAnyway(BadPesel, true);
+    im.setImportAnyway(UnclosedQuote, true);
+    EXPECT_FALSE(im.isChosen(im.rows()[1]));
+    EXPECT_EQ(im.chosenCount(), 1);
 }
 
 TEST(Csv, ARecordWiderThanTheLimitEndsTheReadingAndIsCounted)

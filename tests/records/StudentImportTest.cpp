@@ -7,6 +7,8 @@
 #include "program/DataFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -156,6 +158,14 @@ TEST(StudentImport, RowsAreCompletedAndCheckedAsTheDialogWould)
          u"Kőrösi|Anna|kobieta|12 maja|1999||||99051212342"_qs, 0},
         {"ø is not", u"Søren;Anna;;K;;;;;99051212342;"_qs, u"Søren|Anna|kobieta|12 maja|1999||||99051212342"_qs,
          Unencodable},
+        {"angle brackets are text", u"Nowak;Jan;;M;;;Szkoła <Medyk> > x;;01250312356;"_qs,
+         u"Nowak|Jan|mężczyzna|3 maja|2001|Szkoła <Medyk> > x|||01250312356"_qs, 0},
+        {"a record header in a cell", u"X<DANE SWIADECTW DLA: Fantom Ktos>;Jan;;M;;;;;01250312356;"_qs,
+         u"X<DANE SWIADECTW DLA: Fantom Ktos>|Jan|mężczyzna|3 maja|2001||||01250312356"_qs, BreaksRecord},
+        {"a record end made of two given names", u"Nowak;</KONIEC DANYCH;SWIADECTW>;M;;;;;01250312356;"_qs,
+         u"Nowak|</KONIEC DANYCH SWIADECTW>|mężczyzna|3 maja|2001||||01250312356"_qs, BreaksRecord},
+        {"a NUL", QStringLiteral("Nowak;Jan;;M;;;Kra%1ków;;01250312356;").arg(QChar(0)),
+         QStringLiteral("Nowak|Jan|mężczyzna|3 maja|2001|Kra%1ków|||01250312356").arg(QChar(0)), BreaksRecord},
     };
     for (const Case& c : cases) {
         csv::Record record;
@@ -171,6 +181,15 @@ TEST(StudentImport, RowsAreCompletedAndCheckedAsTheDialogWould)
     const ImportRow row = interpretRow(bad, mapping);
     EXPECT_TRUE(row.notes.join(u' ').contains(u"ø"_qs));
     EXPECT_TRUE(row.key.isEmpty());
+
+    // Text the file would misread is named with its row and column, and makes no key.
+    csv::Record phantom;
+    phantom.line = 4;
+    phantom.cells = u"Nowak;Jan;;M;;;</DANE UCZNIA SZKOLY POLICEALNEJ>;;01250312356;"_qs.split(u';');
+    const ImportRow broken = interpretRow(phantom, mapping);
+    EXPECT_EQ(broken.notes, QStringList{u"wiersz 4, kolumna 7: znacznik pliku świadectw „</DANE UCZNIA SZKOLY "
+                                        "POLICEALNEJ>” – tego nie można zapisać w pliku świadectw"_qs});
+    EXPECT_TRUE(broken.key.isEmpty());
 }
 
 TEST(StudentImport, DuplicatesAndChoicesDecideWhatIsImported)
@@ -181,10 +200,12 @@ TEST(StudentImport, DuplicatesAndChoicesDecideWhatIsImported)
                          ";;;\n"                          // blank: no student
                          "kowal;Ewa;K;99051212342\n"      // twice in the import
                          "Zając;Ola;K;99051212340\n"      // wrong check digit
-                         "Søren;Ola;K;99051212342\n"_qs;  // unencodable
+                         "Søren;Ola;K;99051212342\n"      // unencodable
+                         "Ola;X<DANE SWIADECTW DLA: Fantom Ktos>;K;99051212342\n"_qs;
     StudentImport im = importOf(utf8(text));
     im.setExistingKeys({"NOWAK JAN"});
-    ASSERT_EQ(im.rows().size(), 5);
+    ASSERT_EQ(im.rows().size(), 6);
+    EXPECT_EQ(im.rows()[5].problems, unsigned(BreaksRecord));
     EXPECT_EQ(im.rows()[0].problems, unsigned(InFile));
     EXPECT_EQ(im.rows()[1].problems, 0u);
     EXPECT_EQ(im.rows()[2].problems, unsigned(Repeated));
@@ -195,8 +216,9 @@ TEST(StudentImport, DuplicatesAndChoicesDecideWhatIsImported)
 
     for (ImportProblem p : kImportProblems)
         im.setImportAnyway(p, true);
-    EXPECT_EQ(im.chosenCount(), 4); // never the unencodable row
+    EXPECT_EQ(im.chosenCount(), 4); // never the unencodable row, nor the phantom header
     EXPECT_FALSE(im.isChosen(im.rows()[4]));
+    EXPECT_FALSE(im.isChosen(im.rows()[5]));
     im.setImportAnyway(InFile, false);
     EXPECT_EQ(im.chosenCount(), 3);
 }
@@ -343,4 +365,46 @@ TEST(StudentImport, AFailedWriteLeavesTheWorkingCopyAsItWas)
     // And once the folder is writable again the same import goes through.
     ASSERT_TRUE(importStudents(CertificateFile::workingCopy(), im, added));
     EXPECT_EQ(added, 2);
+}
+
+// FAULT: 100,000 rows wrote gigabytes without a word. The size an import announces is the
+// size it writes, and a disk without room for the new file beside the old one is told
+// before anything is written.
+TEST(StudentImport, TheSizeSaidIsWrittenAndAFullDiskIsToldFirst)
+{
+    QString csvText = u"Nazwisko;Imię;Płeć;Miejsce urodzenia\n"_qs;
+    for (int i = 0; i < 30; ++i)
+        csvText += u"Zając%1;Łucja;K;Gdańsk\n"_qs.arg(i);
+    StudentImport im = importOf(utf8(csvText));
+    im.setImportAnyway(BadPesel, true);
+    const ImportSize size = importSize(im);
+    EXPECT_EQ(size.students, 30);
+    int added = 0;
+    ASSERT_TRUE(importStudents(CertificateFile::workingCopy(), im, added));
+    EXPECT_EQ(QFileInfo(workingCopy()).size(), size.bytes);
+
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } megabytes[] = {{0, "0,0"}, {1, "0,1"}, {157286, "0,1"}, {157287, "0,2"}, {qint64(3570) << 20, "3570,0"}};
+    for (const auto& m : megabytes)
+        EXPECT_EQ(megabytesText(m.bytes), QString::fromLatin1(m.text)) << m.bytes;
+
+    // A folder on a small disk of its own (half a megabyte; only where the test may mount one).
+    const QString small = root() + "/maly";
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=512k", "tmpfs", small}) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString target = small + "/klasa.tlmr";
+    writeFile(target, "");
+    messages().clear();
+    const bool ok = importStudents(CertificateFile(target), im, added);
+    const QByteArray after = readFile(target);
+    QProcess::execute("umount", {small});
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(after.isEmpty());
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_TRUE(messages().shown().first().text.contains(
+        u"Za mało miejsca na dysku, aby zaimportować uczniów.\nPotrzeba: %1 MB, wolne: "_qs.arg(megabytesText(size.bytes))))
+        << messages().shown().first().text.toStdString();
 }

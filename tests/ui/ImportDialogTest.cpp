@@ -97,13 +97,13 @@ TEST(ImportDialog, MenuCommandPreviewsMarksAndImportsTheChosenStudents)
         EXPECT_TRUE(notes(t, 3).contains(u"już jest w pliku"_qs));
         EXPECT_EQ(notes(t, 4), "data urodzenia z numeru PESEL");
         EXPECT_TRUE(notes(t, 5).contains(u"ø"_qs));
-        EXPECT_EQ(d.summaryLabel()->text(), u"Do zaimportowania: 2 z 5 uczniów; pominiętych: 3."_qs);
+        EXPECT_EQ(d.summaryLabel()->text(), u"Do zaimportowania: 2 z 5 uczniów; pominiętych: 3. Plik świadectw urośnie o około 0,1 MB."_qs);
         EXPECT_FALSE(d.choiceCombo(Unencodable)->isEnabled());
         EXPECT_FALSE(d.choiceCombo(Repeated)->isEnabled()); // no such rows
 
         // The student already in the file is added once more when the user says so.
         d.choiceCombo(InFile)->setCurrentIndex(1);
-        EXPECT_EQ(d.summaryLabel()->text(), u"Do zaimportowania: 3 z 5 uczniów; pominiętych: 2."_qs);
+        EXPECT_EQ(d.summaryLabel()->text(), u"Do zaimportowania: 3 z 5 uczniów; pominiętych: 2. Plik świadectw urośnie o około 0,1 MB."_qs);
         QTest::mouseClick(d.importButton(), Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
     });
@@ -144,7 +144,7 @@ TEST(ImportDialog, FormatAndColumnsCanBeChangedAndTheWindowLooksRight)
     d.columnCombo(0)->setCurrentIndex(int(ImportField::Nazwisko));
     d.columnCombo(1)->setCurrentIndex(int(ImportField::Imie));
     d.columnCombo(2)->setCurrentIndex(int(ImportField::NrPesel));
-    EXPECT_EQ(d.summaryLabel()->text(), u"Do zaimportowania: 2 z 2 uczniów; pominiętych: 0."_qs);
+    EXPECT_EQ(d.summaryLabel()->text(), u"Do zaimportowania: 2 z 2 uczniów; pominiętych: 0. Plik świadectw urośnie o około 0,1 MB."_qs);
     EXPECT_EQ(d.table()->item(1, 1)->text(), u"Żak"_qs);
     EXPECT_TRUE(notes(d.table(), 1).contains("z numeru PESEL"));
 
