@@ -66,6 +66,8 @@ QString downloadStatusText(DownloadResult result, const DownloadLimits& limits)
         return u"Pobieranie trwało dłużej niż %1 i zostało przerwane."_qs.arg(durationText(limits.totalMs));
     case DownloadResult::TooLarge:
         return u"Pakiet jest większy niż %1. Pobieranie przerwano."_qs.arg(sizeText(limits.maxPackageBytes));
+    case DownloadResult::NoSignature:
+        return u"Serwer aktualizacji odpowiedział, ale nie ma na nim podpisu pakietu. Pobieranie przerwano."_qs;
     }
     return {};
 }
@@ -131,7 +133,11 @@ DownloadResult downloadPackage(const QString& server, const QString& targetFile,
     const HttpResponse sr = httpGet(server + kPackagePath + kSignatureSuffix, sh);
     if (const DownloadResult s = stopped(sr); s != DownloadResult::Downloaded)
         return s;
-    if (!sr.answered || sr.status != 200 || !sr.complete)
+    // A server that answers "not found" (or any other refusal) did answer: said so, not as
+    // a failed connection.
+    if (sr.answered && sr.status != 200)
+        return DownloadResult::NoSignature;
+    if (!sr.answered || !sr.complete)
         return DownloadResult::ConnectionFailed;
 
     platform::ReplaceFile out(targetFile);

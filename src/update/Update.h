@@ -42,6 +42,7 @@ enum class DownloadResult {
     TooSlow,          // the server sent too little for too long
     TooLong,          // the whole download took too long
     TooLarge,         // the package is larger than a package can be
+    NoSignature,      // the server answered, without the signature file
 };
 
 // When a download is given up. The defaults are the program's; tests set short ones.

@@ -144,7 +144,8 @@ TEST_F(UpdateDownload, FailuresLeaveNoPackageBehind)
         {"dropped connection", kPackagePath, R{200, packageBytes(50000), true, 20000},
          update::DownloadResult::ReadFailed},
         {"package missing", kPackagePath, R{404, "nie ma"}, update::DownloadResult::ConnectionFailed},
-        {"signature missing", kSignaturePath, R{404, "nie ma"}, update::DownloadResult::ConnectionFailed},
+        // The server answered: not a failed connection.
+        {"signature missing", kSignaturePath, R{404, "nie ma"}, update::DownloadResult::NoSignature},
     };
     for (const Case& c : cases) {
         SetUp();
