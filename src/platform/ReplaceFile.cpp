@@ -1,9 +1,12 @@
 #include "platform/ReplaceFile.h"
 #include "platform/LineFile.h"
 
+#include "platform/Process.h"
 #include "platform/SysIo.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -14,25 +17,56 @@ constexpr qsizetype kBufferSize = 1 << 16;
 
 constexpr char kTemporaryMark[] = ".telmora-";
 constexpr int kRandomPart = 6;
+// A temporary nobody has written to for this long belongs to a save that ended without
+// finishing: a save in progress, even of a large file over a slow network, writes more often.
+constexpr qint64 kAbandonedAfterSeconds = 10 * 60;
 
-// Removes the files in dir whose names are prefix followed by exactly six characters; with
-// an empty prefix, every file named like a temporary of some target.
+bool isTemporaryName(const QString& name)
+{
+    const QString mark = QString::fromLatin1(kTemporaryMark);
+    const qsizetype at = name.lastIndexOf(mark);
+    return name.startsWith('.') && at > 1 && name.size() == at + mark.size() + kRandomPart;
+}
+
+bool isAbandoned(const QString& path)
+{
+    // A time ahead of ours (another computer's clock) counts as just written.
+    return QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) >= kAbandonedAfterSeconds;
+}
+
+// Removes the files in dir whose names are prefix followed by exactly six characters and
+// that nobody writes to any more; with an empty prefix, every file named like a temporary of
+// some target.
 int removeTemporaries(const QString& dir, const QString& prefix)
 {
     int removed = 0;
-    const QString mark = QString::fromLatin1(kTemporaryMark);
     for (const QString& name : sys::fileNames(dir)) {
-        bool match;
-        if (!prefix.isEmpty()) {
-            match = name.size() == prefix.size() + kRandomPart && name.startsWith(prefix);
-        } else {
-            const qsizetype at = name.lastIndexOf(mark);
-            match = name.startsWith('.') && at > 1 && name.size() == at + mark.size() + kRandomPart;
-        }
+        const bool match = prefix.isEmpty()
+                               ? isTemporaryName(name)
+                               : name.size() == prefix.size() + kRandomPart && name.startsWith(prefix)
+                                     && isAbandoned(dir + '/' + name);
         if (match && sys::remove(dir + '/' + name))
             ++removed;
     }
     return removed;
+}
+
+QMutex g_logLock;
+QString g_temporaryLog;
+
+void recordTemporary(const QString& path)
+{
+    const QMutexLocker locker(&g_logLock);
+    if (g_temporaryLog.isEmpty() || QFileInfo(path).absolutePath() == QFileInfo(g_temporaryLog).absolutePath())
+        return;
+    // Added to the end and synced: a line cut by a crash names no temporary and is skipped.
+    const QByteArray line = QByteArray::number(currentProcessId()) + '\t' + path.toUtf8() + '\n';
+    const int fd = sys::open(g_temporaryLog, sys::Open::AppendCreate);
+    if (fd < 0)
+        return; // without the line only the sweep after a crash is lost
+    if (sys::writeAll(fd, line.constData(), line.size()))
+        sys::syncData(fd);
+    sys::close(fd);
 }
 
 // Creates a new file named base followed by six random letters and digits (as mkstemp).
@@ -57,6 +91,47 @@ QString temporaryPrefix(const QString& targetFileName) { return "." + targetFile
 
 int removeStaleTemporaries(const QString& dir) { return removeTemporaries(dir, {}); }
 
+void recordTemporariesIn(const QString& logFile)
+{
+    const QMutexLocker locker(&g_logLock);
+    g_temporaryLog = logFile;
+}
+
+int removeTemporariesOfEndedRuns(const QString& logFile)
+{
+    LineReader in(4096);
+    if (!in.open(logFile))
+        return 0;
+    int removed = 0;
+    QByteArrayList running;
+    QByteArray line;
+    while (in.readLine(line)) {
+        const qsizetype tab = line.indexOf('\t');
+        bool numeric = false;
+        const qint64 pid = line.left(tab).toLongLong(&numeric);
+        const QString path = QString::fromUtf8(line.mid(tab + 1));
+        if (tab <= 0 || !numeric || !QFileInfo(path).isAbsolute() || !isTemporaryName(QFileInfo(path).fileName()))
+            continue; // cut by a crash, or not ours to remove
+        // This start has listed nothing yet, so a line with its own id is an earlier run's.
+        if (pid != currentProcessId() && processRunning(pid))
+            running.append(line);
+        else if (sys::remove(path))
+            ++removed;
+    }
+    in.close();
+    if (running.isEmpty()) {
+        sys::remove(logFile);
+        return removed;
+    }
+    ReplaceFile out(logFile);
+    bool written = out.open();
+    for (const QByteArray& kept : running)
+        written = written && out.write(kept + '\n');
+    if (written)
+        out.commit();
+    return removed;
+}
+
 ReplaceFile::ReplaceFile(const QString& target) : m_target(target) {}
 
 ReplaceFile::ReplaceFile(const QString& target, const QString& tempPath)
@@ -74,6 +149,8 @@ bool ReplaceFile::open()
         const QString prefix = temporaryPrefix(info.fileName());
         removeTemporaries(info.absolutePath(), prefix);
         m_fd = createUnique(info.absolutePath() + '/' + prefix, m_tempPath);
+        if (m_fd >= 0)
+            recordTemporary(m_tempPath);
     } else {
         m_tempPath = m_fixedTemp;
         m_fd = sys::open(m_tempPath, sys::Open::Create);

@@ -15,7 +15,9 @@ class LineReader;
 //
 // The temporary file is named for its target, "." + name + ".telmora-" + six characters, so
 // that one a crash left behind is known for what it is: opening removes those of the same
-// target first (only one copy of the program runs), and removeStaleTemporaries() sweeps a folder.
+// target that nobody has written to for a while (another program on a shared folder may be
+// writing one right now), removeStaleTemporaries() sweeps a folder, and the temporaries made
+// outside the data folder are listed there (recordTemporariesIn) for the next start to sweep.
 class ReplaceFile {
 public:
     explicit ReplaceFile(const QString& target);
@@ -51,7 +53,15 @@ private:
 // temporaryPrefix(target) followed by six characters.
 QString temporaryPrefix(const QString& targetFileName);
 // Removes the temporary files of every target in dir that a crash left behind. Returns how many.
+// Only for a folder no other running program writes to (the data folder).
 int removeStaleTemporaries(const QString& dir);
+
+// From now on every temporary made outside logFile's folder is listed in logFile (the process
+// and the path, one line each, added before anything is written to it). Empty: no list.
+void recordTemporariesIn(const QString& logFile);
+// At start: removes the listed temporaries whose process has ended and keeps the lines of
+// those still running. Returns how many files were removed.
+int removeTemporariesOfEndedRuns(const QString& logFile);
 
 // The one way the program rewrites a text file: read the old file line by line, transform
 // it into a new one written beside it, and rename that into place. The transform reads from

@@ -35,6 +35,9 @@ public:
     QString presets() const { return file(QStringLiteral("marginesy.set")); }
     QString presetsRewrite() const { return file(QStringLiteral("marginesy.bak")); }
     QString schoolTemplate() const { return file(QStringLiteral("dane_szkoly.set")); }
+    // Where the program made temporaries outside this folder (beside the user's files), so
+    // that those a crash left behind are swept at the next start.
+    QString temporariesList() const { return file(QStringLiteral("pliki_tymczasowe.lst")); }
 
 private:
     QString m_path;

@@ -145,7 +145,7 @@ void removeLeftoverTemporaries()
         return;
     // Rewrite files of the working copy, the settings and the formatting files: a crash
     // between writing one and renaming it leaves it behind, with a copy of the data.
-    for (const char* name : {"temp.tlmr", "ustawienia.tmp", "temp.tmp", "pos.tmp"}) {
+    for (const char* name : {"temp.tlmr", "ustawienia.tmp", "temp.tmp", "pos.tmp", "marginesy.bak"}) {
         const QString path = dataDir + '/' + QLatin1String(name);
         if (platform::fileExists(path) && !platform::dirExists(path))
             platform::deleteFile(path);
@@ -153,4 +153,6 @@ void removeLeftoverTemporaries()
     platform::removeStaleTemporaries(dataDir);
     for (const QString& sub : platform::subfolders(dataDir))
         platform::removeStaleTemporaries(dataDir + '/' + sub);
+    // And those beside the user's files ("Zapisz jako" into a folder of hers).
+    platform::removeTemporariesOfEndedRuns(dataFolder().temporariesList());
 }

@@ -15,6 +15,7 @@ bool bFunSprawdzPlikiKatalogi();
 void vFunSprawdzZmanePlikowKatalogow();
 
 bool bFunUsunKopieRobocza();
-// Removes the temporary files that a crash left in the main data folder and its sub-folders
-// (they hold copies of the user's data); run at start.
+// Removes the temporary files that a crash left in the main data folder and its sub-folders,
+// and those listed there that an ended run made elsewhere (they hold copies of the user's
+// data); run at start.
 void removeLeftoverTemporaries();

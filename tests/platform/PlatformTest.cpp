@@ -6,6 +6,8 @@
 #include "platform/ReplaceFile.h"
 #include "platform/TextCodec.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -141,17 +143,30 @@ TEST(RewriteFile, GivingUpOrAMissingSourceLeaveTheOldFile)
     EXPECT_EQ(QDir(root()).entryList(QDir::Files | QDir::Hidden), QStringList({"new.set", "s.set"}));
 }
 
+namespace {
+void setAge(const QString& path, int minutes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutes), QFileDevice::FileModificationTime));
+}
+} // namespace
+
 TEST(ReplaceFile, TemporariesLeftByACrashAreRemovedBeforeTheNextSaveAndAtTheSweep)
 {
     const QString dir = root() + "/user";
     QDir().mkpath(dir);
     writeFile(dir + "/klasa.tlmr", "old");
-    // What a crash between writing and renaming leaves, beside files that only look alike.
+    // What a crash between writing and renaming leaves, beside files that only look alike and
+    // the temporary of a save another program (on a shared folder) is writing right now.
     const QStringList stale = {".klasa.tlmr.telmora-a1B2c3", ".klasa.tlmr.telmora-zzzzzz"};
     const QStringList others = {".inna.tlmr.telmora-q1w2e3", ".klasa.tlmr.telmora-toolong", "klasa.tlmr.telmora-x",
-                                ".klasa.tlmr.XXXXXX"};
+                                ".klasa.tlmr.XXXXXX", ".klasa.tlmr.telmora-LiVe01"};
     for (const QString& n : stale + others)
         writeFile(dir + "/" + n, "dane uczniów");
+    for (const QString& n : stale)
+        setAge(dir + "/" + n, 11);
+    setAge(dir + "/.klasa.tlmr.telmora-LiVe01", 9);
     EXPECT_EQ(platform::temporaryPrefix("klasa.tlmr"), ".klasa.tlmr.telmora-");
 
     // A copy to another target leaves them; the next save of this target removes them.
@@ -164,11 +179,59 @@ TEST(ReplaceFile, TemporariesLeftByACrashAreRemovedBeforeTheNextSaveAndAtTheSwee
     expected.sort();
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 
-    // The sweep takes every temporary of any target, and nothing else.
-    EXPECT_EQ(platform::removeStaleTemporaries(dir), 1);
+    // The sweep (of a folder only this program writes) takes every temporary of any target,
+    // and nothing else.
+    EXPECT_EQ(platform::removeStaleTemporaries(dir), 2);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({".klasa.tlmr.XXXXXX", ".klasa.tlmr.telmora-toolong", "klasa.tlmr", "klasa.tlmr.telmora-x",
                            "kopia"}));
+}
+
+TEST(ReplaceFile, TemporariesMadeOutsideTheDataFolderAreListedForTheNextStart)
+{
+    const QString data = root() + "/dane";
+    const QString user = root() + "/moje dokumenty";
+    QDir().mkpath(data);
+    QDir().mkpath(user);
+    const QString list = data + "/pliki_tymczasowe.lst";
+    platform::recordTemporariesIn(list);
+    {
+        // A save killed before its rename: the temporary stays behind.
+        platform::ReplaceFile inData(data + "/ustawienia.set");
+        ASSERT_TRUE(inData.open());
+        platform::ReplaceFile inUser(user + "/klasa.tlmr");
+        ASSERT_TRUE(inUser.open());
+        ASSERT_TRUE(inUser.write("dane uczniów"));
+        const QStringList made = QDir(user).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(made.size(), 1);
+        // Only the one outside the data folder is listed, by this process.
+        EXPECT_EQ(readFile(list), QByteArray::number(QCoreApplication::applicationPid()) + '\t'
+                                      + (user + '/' + made[0]).toUtf8() + '\n');
+
+        // The next start after a crash: the list names it with an id that is no longer running (here,
+        // this test's own id, which a start never finds in the list), and lines that name no
+        // temporary of ours, or one of a program still running, are left.
+        platform::recordTemporariesIn({});
+#ifdef _WIN32
+        const QByteArray running = "4";
+#else
+        const QByteArray running = "1";
+#endif
+        writeFile(user + "/.inna.tlmr.telmora-abcdef", "running");
+        writeFile(user + "/notatki.txt", "not a temporary");
+        writeFile(list, readFile(list) + running + '\t' + (user + "/.inna.tlmr.telmora-abcdef").toUtf8() + "\n-7\t"
+                            + (user + "/notatki.txt").toUtf8() + "\n123\t/cut/.klasa.tlmr.telmora-ab");
+        EXPECT_EQ(platform::removeTemporariesOfEndedRuns(list), 1);
+        EXPECT_EQ(QDir(user).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QStringList({".inna.tlmr.telmora-abcdef", "notatki.txt"}));
+        EXPECT_EQ(readFile(list), running + '\t' + (user + "/.inna.tlmr.telmora-abcdef").toUtf8() + '\n');
+        inUser.discard();
+        inData.discard();
+    }
+    // Nothing listed as running any more: the list goes.
+    writeFile(list, "-7\t" + (user + "/.inna.tlmr.telmora-abcdef").toUtf8() + '\n');
+    EXPECT_EQ(platform::removeTemporariesOfEndedRuns(list), 1);
+    EXPECT_FALSE(QFile::exists(list));
 }
 
 TEST(TextCodec, PolishLettersRoundTripAndForeignTextIsRefused)

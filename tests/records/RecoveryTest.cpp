@@ -165,9 +165,10 @@ TEST(Recovery, YesBringsTheChangesBackAsTheCurrentFileUnsavedAndNoLeavesItToStar
 TEST(Recovery, StartUpSweepsTemporariesLeftByACrash)
 {
     QDir().mkpath(mainDataDir() + "/kalibracja");
-    const QStringList stale = {"temp.tlmr", "ustawienia.tmp", "temp.tmp", "pos.tmp", ".data_temp.stan.telmora-abcdef",
-                               "kalibracja/.kalibracja_telmora_koniec.set.telmora-123456"};
-    const QStringList kept = {"data_temp.tmp", "data_temp.stan", "marginesy.bak", "ustawienia.set",
+    // "marginesy.bak" is only ever the presets' rewrite file, renamed over them when whole.
+    const QStringList stale = {"temp.tlmr", "ustawienia.tmp", "temp.tmp", "pos.tmp", "marginesy.bak",
+                               ".data_temp.stan.telmora-abcdef", "kalibracja/.kalibracja_telmora_koniec.set.telmora-123456"};
+    const QStringList kept = {"data_temp.tmp", "data_temp.stan", "ustawienia.set",
                               "kalibracja/kalibracja_telmora_koniec.set"};
     for (const QString& name : stale + kept)
         writeFile(mainDataDir() + '/' + name, "x");
