@@ -141,6 +141,29 @@ bool deleteFile(const QString& path)
     return sys::remove(path) || fail();
 }
 
+bool createNewFile(const QString& path, const QByteArray& bytes)
+{
+    const int fd = sys::open(path, sys::Open::CreateNew);
+    if (fd < 0)
+        return fail();
+    if (!sys::writeAll(fd, bytes.constData(), bytes.size()) || !sys::sync(fd)) {
+        fail();
+        sys::close(fd);
+        sys::remove(path);
+        return false;
+    }
+    return sys::close(fd) == 0 || fail();
+}
+
+bool fileSize(const QString& path, qint64& size)
+{
+    sys::Status st;
+    if (!sys::status(path, st))
+        return fail();
+    size = st.size;
+    return true;
+}
+
 bool renameFile(const QString& from, const QString& to, bool replace)
 {
     if (!replace && fileExists(to)) {

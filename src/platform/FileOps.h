@@ -28,6 +28,10 @@ bool makePath(const QString& path, unsigned mode);
 // never half-written. With failIfExists an existing target is an error (EEXIST).
 bool copyFile(const QString& from, const QString& to, bool failIfExists);
 bool deleteFile(const QString& path);
+// Creates a small file that must not exist yet (EEXIST when it does), writes bytes and syncs
+// them: the one who creates it is the only one. A failed write removes it again.
+bool createNewFile(const QString& path, const QByteArray& bytes);
+bool fileSize(const QString& path, qint64& size);
 // Renames; fails with EEXIST when the target exists (like MoveFile), unless replace is set.
 bool renameFile(const QString& from, const QString& to, bool replace = false);
 // Adds owner write permission (the "normal" attribute).

@@ -92,6 +92,13 @@ bool ScriptedMessages::ask(const QString& text, const QString& caption, Icon ico
     return on;
 }
 
+int ScriptedMessages::choose(const QString& text, const QString& caption, Icon icon, const QStringList& answers)
+{
+    const int chosen = Messages::choose(text, caption, icon, answers);
+    m_shown.last().buttonTexts = answers;
+    return chosen;
+}
+
 bool ScriptedMessages::inputBox(const QString& caption, const QString& prompt, QString& value)
 {
     m_shown.append({prompt, caption, Icon::None, Buttons::OkCancel});

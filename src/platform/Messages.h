@@ -43,6 +43,19 @@ public:
         return show(text, caption, icon, Buttons::YesNo) == Answer::Yes;
     }
 
+    // A question with three named answers: the first is the default (Enter), the last is what
+    // Escape, the close box and a box nobody answers give. Returns 0, 1 or 2. Without its own
+    // box, a Yes/No/Cancel question in that order.
+    virtual int choose(const QString& text, const QString& caption, Icon icon, const QStringList& answers)
+    {
+        Q_UNUSED(answers)
+        switch (show(text, caption, icon, Buttons::YesNoCancel)) {
+        case Answer::Yes: return 0;
+        case Answer::No: return 1;
+        default: return 2;
+        }
+    }
+
     void error(const QString& text, const QString& caption = QStringLiteral("Błąd"))
     {
         show(text, caption, Icon::Error, Buttons::Ok);
@@ -83,6 +96,8 @@ public:
     QString saveFileName(const FileDialogOptions& options) override;
     bool ask(const QString& text, const QString& caption, Icon icon, const QString& goOn,
              const QString& goBack) override;
+    // Answered Yes: 0, No: 1, Cancel: 2.
+    int choose(const QString& text, const QString& caption, Icon icon, const QStringList& answers) override;
 
     // Queued answers are used in order by the boxes that ask (an OK box takes none); when
     // the queue is empty a question gets No (Cancel where the box offers it) and an OK box gets Ok.

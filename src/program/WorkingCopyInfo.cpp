@@ -8,6 +8,7 @@
 namespace {
 const QByteArray kFileTag = "<PLIK>";
 const QByteArray kUnsavedTag = "<NIEZAPISANE ZMIANY>";
+const QByteArray kFingerprintTag = "<ODCISK PLIKU>";
 } // namespace
 
 bool readWorkingCopyInfo(WorkingCopyInfo& info)
@@ -23,6 +24,8 @@ bool readWorkingCopyInfo(WorkingCopyInfo& info)
             info.file = QString::fromLocal8Bit(line.mid(kFileTag.size()));
         else if (line.startsWith(kUnsavedTag))
             info.unsaved = line.mid(kUnsavedTag.size()) == "TRUE";
+        else if (line.startsWith(kFingerprintTag))
+            info.fingerprint = QString::fromLatin1(line.mid(kFingerprintTag.size()));
     }
     return in.error() == 0;
 }
@@ -31,7 +34,9 @@ bool writeWorkingCopyInfo(const WorkingCopyInfo& info)
 {
     platform::ReplaceFile out(dataFolder().workingCopyState());
     return out.open() && out.writeLine(kFileTag + info.file.toLocal8Bit())
-           && out.writeLine(kUnsavedTag + (info.unsaved ? "TRUE" : "FALSE")) && out.commit();
+           && out.writeLine(kUnsavedTag + (info.unsaved ? "TRUE" : "FALSE"))
+           && (info.fingerprint.isEmpty() || out.writeLine(kFingerprintTag + info.fingerprint.toLatin1()))
+           && out.commit();
 }
 
 void removeWorkingCopyInfo()

@@ -8,6 +8,9 @@
 struct WorkingCopyInfo {
     QString file;
     bool unsaved = false;
+    // What the file was when the working copy was taken from it or saved to it (the file
+    // commands' own text), so that changes brought back are never saved over a newer file.
+    QString fingerprint;
 };
 
 // False when there is no companion file (or it cannot be read).

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Messages.h"
+#include "records/FileLock.h"
 
 #include <QString>
 
@@ -24,9 +25,15 @@ bool bFunUsunAtrybutyPliku(const QString& path);
 // The commands of the "Plik" menu that move data between the user's certificate file and the
 // working copy. The current file path is FileState::CurrentFile; prompts and file dialogs go
 // through platform::messages().
+//
+// A file in a shared folder may be open in two places: the open file is locked (FileLock) so
+// that a second opener is told who has it and may only view it, and a save first checks that
+// the file is still what was opened or last saved (FileFingerprint), never replacing a
+// colleague's save without asking.
 class FileCommands {
 public:
-    FileCommands(FileState& state, StudentList& list, CurrentRecord& record, FileCommandHost* host = nullptr);
+    FileCommands(FileState& state, StudentList& list, CurrentRecord& record, FileCommandHost* host = nullptr,
+                 const LockOwner& self = LockOwner::current());
 
     // "Czy chcesz zapisać zmiany ?" (no caption, no icon) with "Tak", "Nie" and "Anuluj",
     // asked before the program ends or another file is opened, and "Zapisz" on "Tak".
@@ -58,6 +65,16 @@ public:
     bool offerRecovery();
 
 private:
+    enum class Claim { Locked, ReadOnly, Cancelled };
+    // Takes the lock of a file about to be opened, asking when someone has it open or left
+    // it locked; sets FileState::ReadOnly.
+    Claim claim(const QString& path, const QString& caption, bool again = false);
+    // Called when the user's file becomes the working copy's: remembers what it is now.
+    void rememberFile(const QString& path);
+    void forgetFile();
+    // A save over the current file that changed since it was opened or saved: false when the
+    // user chose not to replace it (saveInstead then says whether to save under a new name).
+    bool mayReplaceChangedFile(const QString& path, bool& saveInstead);
     SaveAnswer askToSaveChanges(const QString& caption, platform::Icon icon, bool (FileCommands::*saveCommand)());
     void setCurrentFile(const QString& path);
     // "Nowy plik" saves as "Zapisz" does but leaves the unsaved mark as it is.
@@ -69,4 +86,5 @@ private:
     StudentList& m_list;
     CurrentRecord& m_record;
     FileCommandHost* m_host;
+    FileLock m_lock;
 };

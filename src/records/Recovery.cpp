@@ -18,6 +18,7 @@ bool findRecoveryOffer(const CertificateFile& workingCopy, RecoveryOffer& offer)
     // and begins a record (a header, or the start of one cut short) was being appended.
     offer = {};
     offer.file = info.file;
+    offer.fingerprint = info.fingerprint;
     bool recordAfter = false;
     QByteArrayView line;
     while (in.next(line)) {

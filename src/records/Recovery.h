@@ -8,6 +8,7 @@ struct RecoveryOffer {
     QString file;                      // the certificate file the working copy belongs to; empty for a new file
     qint64 wholeLength = 0;            // bytes up to the end of the last whole record
     bool dropsIncompleteRecord = false; // a record was being written when the program stopped
+    QString fingerprint;               // what the file was then (FileFingerprint's text)
 };
 
 // True, with offer filled, when the working copy holds changes that the last run did not

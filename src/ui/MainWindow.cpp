@@ -2,6 +2,7 @@
 
 #include "platform/FileOps.h"
 #include "platform/Messages.h"
+#include "platform/ReplaceFile.h"
 #include "records/StudentCommands.h"
 #include "ui/StudentDialog.h"
 #include "ui/FormattingDialog.h"
@@ -292,6 +293,7 @@ void MainWindow::vFunInicjalizujProgram()
     if (!m_window.Recovered)
         bFunUsunKopieRobocza();
     removeLeftoverTemporaries();
+    platform::recordTemporariesIn(dataFolder().temporariesList());
     // On a worker thread: start-up does not wait for the network.
     m_updateCheck->checkVersion(true);
 
@@ -315,7 +317,10 @@ void MainWindow::setCurrentFile(const QString& path)
 
 void MainWindow::currentFileChanged()
 {
-    m_statusBar->showMessage(m_file.CurrentFile);
+    // A file someone else had open when it was opened here is saved only under another name.
+    m_statusBar->showMessage(m_file.ReadOnly && !m_file.CurrentFile.isEmpty()
+                                 ? m_file.CurrentFile + QStringLiteral(" (tylko do odczytu)")
+                                 : m_file.CurrentFile);
     m_statusBar->repaint();
 }
 

@@ -63,6 +63,21 @@ bool MessageDialog::ask(const QString& text, const QString& caption, Icon icon, 
     return box.clickedButton() == on;
 }
 
+int MessageDialog::choose(const QString& text, const QString& caption, Icon icon, const QStringList& answers)
+{
+    QMessageBox box(qtIcon(icon), caption, text, QMessageBox::NoButton, parentWindow());
+    QList<QPushButton*> buttons;
+    for (const QString& answer : answers)
+        buttons.append(box.addButton(answer, QMessageBox::ActionRole));
+    box.setDefaultButton(buttons.first());
+    box.setEscapeButton(buttons.last());
+    box.setAccessibleName(caption);
+    box.setAccessibleDescription(text);
+    box.exec();
+    const int chosen = int(buttons.indexOf(box.clickedButton()));
+    return chosen < 0 ? int(answers.size()) - 1 : chosen;
+}
+
 bool MessageDialog::inputBox(const QString& caption, const QString& prompt, QString& value)
 {
     bool ok = false;

@@ -14,6 +14,7 @@ public:
     QString saveFileName(const FileDialogOptions& options) override;
     bool ask(const QString& text, const QString& caption, Icon icon, const QString& goOn,
              const QString& goBack) override;
+    int choose(const QString& text, const QString& caption, Icon icon, const QStringList& answers) override;
 };
 
 } // namespace platform

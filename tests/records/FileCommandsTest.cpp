@@ -179,11 +179,13 @@ TEST(FileCommands, SaveOnANewFileAsksForAName)
     EXPECT_EQ(dialog.defaultSuffix, "tlmr");
     EXPECT_EQ(dialog.filter, "Telmora (*.tlmr)");
 
-    // Later saves go over that file, through a rename: no other file is left beside it.
+    // Later saves go over that file, through a rename: no other file is left beside it but
+    // the lock that says who has it open.
     writeFile(workingCopy(), kFile);
     EXPECT_TRUE(w.commands.save());
     EXPECT_EQ(readFile(userFile("pusty.tlmr")), kFile);
-    EXPECT_EQ(QDir(root() + "/user").entryList(QDir::Files | QDir::Hidden), QStringList{u"pusty.tlmr"_qs});
+    EXPECT_EQ(QDir(root() + "/user").entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({u".~lock.pusty.tlmr#"_qs, u"pusty.tlmr"_qs}));
 
     // A current file deleted meanwhile makes "Zapisz" ask as "Zapisz jako" does.
     QFile::remove(userFile("pusty.tlmr"));

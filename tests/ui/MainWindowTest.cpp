@@ -2,6 +2,8 @@
 #include "UserSteps.h"
 
 #include "platform/InstanceLock.h"
+#include "platform/Process.h"
+#include "records/FileLock.h"
 #include "platform/TextCodec.h"
 #include "records/CertificateFile.h"
 #include "ui/LogWindow.h"
@@ -713,6 +715,59 @@ TEST(MainWindow, CommandLineFileIsOpenedWhenItExists)
         EXPECT_EQ(w.tree()->topLevelItemCount(), c.opens ? 1 : 0);
     }
     EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
+}
+
+TEST(MainWindow, AnOpenFileIsLockedUntilTheProgramEndsAndAKilledProgramsLockIsOffered)
+{
+    provisionDataFolder();
+    writeWorkingCopy({{"Nowak", "Jan"}});
+    const QString file = root() + "/wspolny/klasa.tlmr";
+    writeFile(file, readFile(mainDataDir() + "/data_temp.tmp"));
+    QFile::remove(mainDataDir() + "/data_temp.stan");
+    const QString lock = FileLock::lockPathFor(file);
+    {
+        MainWindow w;
+        w.vFunInicjalizujProgram();
+        w.openCommandLineFile(file);
+        EXPECT_TRUE(QFile::exists(lock));
+        w.close();
+    }
+    EXPECT_FALSE(QFile::exists(lock));
+
+    // Another program (here a second copy of it, run as a colleague's would be) has the file.
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", root() + "/kolezanka");
+    other.setProcessEnvironment(env);
+    other.start(TELMORA_PROGRAM, {file});
+    ASSERT_TRUE(other.waitForStarted());
+    for (int i = 0; i < 400 && !QFile::exists(lock); ++i)
+        QTest::qWait(50);
+    LockOwner owner;
+    ASSERT_TRUE(LockOwner::fromBytes(readFile(lock), owner));
+    EXPECT_EQ(owner.process, other.processId());
+    EXPECT_EQ(owner.user, platform::userName());
+    EXPECT_EQ(owner.computer, platform::computerName());
+
+    MainWindow w;
+    w.vFunInicjalizujProgram();
+    messages().clear();
+    w.openCommandLineFile(file); // "Anuluj"
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_TRUE(messages().shown()[0].text.startsWith("Plik jest otwarty przez " + platform::userName()));
+    EXPECT_TRUE(w.fileState().CurrentFile.isEmpty());
+
+    other.kill();
+    other.waitForFinished();
+    messages().clear();
+    messages().setNextAnswer(platform::Answer::Yes); // "Przejmij"
+    w.openCommandLineFile(file);
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_TRUE(messages().shown()[0].text.contains("nie zamknął go prawidłowo"));
+    EXPECT_EQ(w.fileState().CurrentFile, file);
+    ASSERT_TRUE(LockOwner::fromBytes(readFile(lock), owner));
+    EXPECT_EQ(owner.process, QCoreApplication::applicationPid());
 }
 
 TEST(MainWindow, AfterACrashStartUpOffersTheUnsavedChangesBack)
