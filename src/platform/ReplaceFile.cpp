@@ -34,6 +34,40 @@ bool isAbandoned(const QString& path)
     return QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) >= kAbandonedAfterSeconds;
 }
 
+QMutex g_logLock;
+QString g_temporaryLog;
+
+// A line of the list of temporaries: the process that made one and its path. False for a
+// line that names no temporary (cut by a crash, or not ours).
+bool readListLine(const QByteArray& line, qint64& pid, QString& path)
+{
+    const qsizetype tab = line.indexOf('\t');
+    bool numeric = false;
+    pid = line.left(tab).toLongLong(&numeric);
+    path = QString::fromUtf8(line.mid(tab + 1));
+    return tab > 0 && numeric && QFileInfo(path).isAbsolute() && isTemporaryName(QFileInfo(path).fileName());
+}
+
+// Whether the list says that a process of this computer made path and has ended since.
+bool madeByAnEndedProcess(const QString& path)
+{
+    QString list;
+    {
+        const QMutexLocker locker(&g_logLock);
+        list = g_temporaryLog;
+    }
+    LineReader in(4096);
+    if (list.isEmpty() || !in.open(list))
+        return false;
+    QByteArray line;
+    qint64 pid = 0;
+    QString listed;
+    while (in.readLine(line))
+        if (readListLine(line, pid, listed) && listed == path)
+            return pid != currentProcessId() && !processRunning(pid);
+    return false;
+}
+
 // Removes the files in dir whose names are prefix followed by exactly six characters and
 // that nobody writes to any more; with an empty prefix, every file named like a temporary of
 // some target.
@@ -41,18 +75,15 @@ int removeTemporaries(const QString& dir, const QString& prefix)
 {
     int removed = 0;
     for (const QString& name : sys::fileNames(dir)) {
-        const bool match = prefix.isEmpty()
-                               ? isTemporaryName(name)
-                               : name.size() == prefix.size() + kRandomPart && name.startsWith(prefix)
-                                     && isAbandoned(dir + '/' + name);
-        if (match && sys::remove(dir + '/' + name))
+        const QString path = dir + '/' + name;
+        const bool match = prefix.isEmpty() ? isTemporaryName(name)
+                                            : name.size() == prefix.size() + kRandomPart && name.startsWith(prefix)
+                                                  && (isAbandoned(path) || madeByAnEndedProcess(path));
+        if (match && sys::remove(path))
             ++removed;
     }
     return removed;
 }
-
-QMutex g_logLock;
-QString g_temporaryLog;
 
 void recordTemporary(const QString& path)
 {
@@ -105,12 +136,10 @@ int removeTemporariesOfEndedRuns(const QString& logFile)
     int removed = 0;
     QByteArrayList running;
     QByteArray line;
+    qint64 pid = 0;
+    QString path;
     while (in.readLine(line)) {
-        const qsizetype tab = line.indexOf('\t');
-        bool numeric = false;
-        const qint64 pid = line.left(tab).toLongLong(&numeric);
-        const QString path = QString::fromUtf8(line.mid(tab + 1));
-        if (tab <= 0 || !numeric || !QFileInfo(path).isAbsolute() || !isTemporaryName(QFileInfo(path).fileName()))
+        if (!readListLine(line, pid, path))
             continue; // cut by a crash, or not ours to remove
         // This start has listed nothing yet, so a line with its own id is an earlier run's.
         if (pid != currentProcessId() && processRunning(pid))

@@ -15,9 +15,10 @@ class LineReader;
 //
 // The temporary file is named for its target, "." + name + ".telmora-" + six characters, so
 // that one a crash left behind is known for what it is: opening removes those of the same
-// target that nobody has written to for a while (another program on a shared folder may be
-// writing one right now), removeStaleTemporaries() sweeps a folder, and the temporaries made
-// outside the data folder are listed there (recordTemporariesIn) for the next start to sweep.
+// target whose process has ended by the list below, or that nobody has written to for a
+// while (another program on a shared folder may be writing one right now);
+// removeStaleTemporaries() sweeps a folder, and the temporaries made outside the data folder
+// are listed there (recordTemporariesIn) for the next start to sweep.
 class ReplaceFile {
 public:
     explicit ReplaceFile(const QString& target);

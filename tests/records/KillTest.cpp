@@ -7,10 +7,12 @@
 #include "formatting/FormattingRecord.h"
 #include "records/CurrentRecord.h"
 #include "records/FileCommands.h"
+#include "records/FileFingerprint.h"
 #include "records/FileState.h"
 #include "records/CertificateFile.h"
 #include "records/Recovery.h"
 #include "records/StudentList.h"
+#include "platform/ReplaceFile.h"
 #include "program/DataFolder.h"
 #include "program/Settings.h"
 #include "program/WorkingCopyInfo.h"
@@ -154,6 +156,9 @@ TEST(KillTest, RewrittenFilesAreWholeOldOrNewAfterEveryKill)
 TEST(KillTest, AfterEveryKillRecoveryOffersWholeRecordsOnlyAndSavesLeaveNoHiddenCopy)
 {
     provisionDataFolder();
+    // As the program does from its start: a save killed before its rename leaves its
+    // temporary listed, and the next save removes it (its process has ended).
+    platform::recordTemporariesIn(dataFolder().temporariesList());
     const int kb = envNumber("TELMORA_RECORD_KB", 40);
     const QString user = root() + "/user/klasa.tlmr";
     QDir().mkpath(root() + "/user");
@@ -195,7 +200,9 @@ TEST(KillTest, AfterEveryKillRecoveryOffersWholeRecordsOnlyAndSavesLeaveNoHidden
         // Recovered or not, what the working copy holds is whole records: a record cut short
         // is always marked unsaved, so recovery finds and drops it.
         ASSERT_TRUE(wholeRecords(readFile(strFunSciezkaKopiiRoboczej()), known)) << "working copy";
-        // The next save leaves no hidden copy beside the user's file.
+        // The next save leaves no hidden copy beside the user's file. (The child is this
+        // program: what it saved is the program's own, not a colleague's change.)
+        state.Fingerprint = FileFingerprint::take(user, user);
         ASSERT_TRUE(commands.bFunZapiszIstniejacyPlikSwiadectw());
         ASSERT_EQ(QDir(root() + "/user").entryList(QDir::Files | QDir::Hidden), QStringList{"klasa.tlmr"});
         // Keep the number of records small: what was added stays at most twice.

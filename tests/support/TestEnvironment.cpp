@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/ReplaceFile.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
 #include "program/Provisioning.h"
@@ -109,6 +110,7 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
         platform::setMessages(nullptr);
         platform::setDesktopOpener(nullptr);
         platform::setInstallDirOverride({});
+        platform::recordTemporariesIn({}); // a window's start lists them in its test's folder
         g_dir.reset();
     }
 };
