@@ -90,17 +90,14 @@ void recordTemporary(const QString& path)
     const QMutexLocker locker(&g_logLock);
     if (g_temporaryLog.isEmpty() || QFileInfo(path).absolutePath() == QFileInfo(g_temporaryLog).absolutePath())
         return;
-    // Added to the end and synced: a line cut by a crash names no temporary and is skipped.
-    const QByteArray line = QByteArray::number(currentProcessId()) + '\t' + path.toUtf8() + '\n';
-    const int fd = sys::open(g_temporaryLog, sys::Open::AppendCreate);
-    if (fd < 0)
-        return; // without the line only the sweep after a crash is lost
-    if (sys::writeAll(fd, line.constData(), line.size()))
-        sys::syncData(fd);
-    sys::close(fd);
+    // Added to the end and synced, on a line of its own: a line cut by a crash names no
+    // temporary and is skipped. Without the line only the sweep after a crash is lost.
+    appendWhole(g_temporaryLog, QByteArray::number(currentProcessId()) + '\t' + path.toUtf8() + '\n', true);
 }
 
 // Creates a new file named base followed by six random letters and digits (as mkstemp).
+// The name is listed before the file is made, so that a kill at any moment leaves nothing
+// unlisted; a name taken already is passed over before it is listed.
 int createUnique(const QString& base, QString& path)
 {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -108,6 +105,10 @@ int createUnique(const QString& base, QString& path)
         QString name = base;
         for (int i = 0; i < kRandomPart; ++i)
             name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+        sys::Status taken;
+        if (sys::status(name, taken))
+            continue;
+        recordTemporary(name);
         const int fd = sys::open(name, sys::Open::CreateNew);
         if (fd >= 0 || errno != EEXIST) {
             path = name;
@@ -178,8 +179,6 @@ bool ReplaceFile::open()
         const QString prefix = temporaryPrefix(info.fileName());
         removeTemporaries(info.absolutePath(), prefix);
         m_fd = createUnique(info.absolutePath() + '/' + prefix, m_tempPath);
-        if (m_fd >= 0)
-            recordTemporary(m_tempPath);
     } else {
         m_tempPath = m_fixedTemp;
         m_fd = sys::open(m_tempPath, sys::Open::Create);

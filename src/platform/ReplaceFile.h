@@ -58,7 +58,7 @@ QString temporaryPrefix(const QString& targetFileName);
 int removeStaleTemporaries(const QString& dir);
 
 // From now on every temporary made outside logFile's folder is listed in logFile (the process
-// and the path, one line each, added before anything is written to it). Empty: no list.
+// and the path, one line each, added before the temporary is made). Empty: no list.
 void recordTemporariesIn(const QString& logFile);
 // At start: removes the listed temporaries whose process has ended and keeps the lines of
 // those still running. Returns how many files were removed.

@@ -1,6 +1,7 @@
 #include "printing/PrintJob.h"
 
 #include "platform/Messages.h"
+#include "platform/ReplaceFileDevice.h"
 #include "program/EventLog.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
-#include <QSaveFile>
 
 namespace {
 
@@ -37,7 +37,8 @@ PageRect pageRect(const PageEdges& mm, double resolutionX, double resolutionY, d
 }
 
 struct PdfDevice::Job {
-    QSaveFile file;
+    explicit Job(const QString& path) : file(path) {}
+    platform::ReplaceFileDevice file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
 };
@@ -52,8 +53,7 @@ bool PdfDevice::beginJob()
 {
     abortJob();
     m_failure.clear();
-    auto job = std::make_unique<Job>();
-    job->file.setFileName(m_path);
+    auto job = std::make_unique<Job>(m_path);
     if (!job->file.open(QIODevice::WriteOnly)) {
         m_failure = QStringLiteral("Nie można utworzyć pliku:\n") + m_path + "\n" + job->file.errorString();
         return false;
@@ -65,7 +65,7 @@ bool PdfDevice::beginJob()
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     if (!job->painter.begin(job->writer.get())) {
         m_failure = QStringLiteral("Nie można rozpocząć zapisu pliku PDF:\n") + m_path;
-        job->file.cancelWriting();
+        job->file.discard();
         return false;
     }
     m_job = std::move(job);
@@ -92,7 +92,7 @@ bool PdfDevice::endJob()
     job->writer.reset();
     if (!ended || !job->file.commit()) {
         m_failure = QStringLiteral("Nie można zapisać pliku PDF:\n") + m_path + "\n" + job->file.errorString();
-        job->file.cancelWriting();
+        job->file.discard();
         return false;
     }
     return true;
@@ -104,7 +104,7 @@ void PdfDevice::abortJob()
         return;
     m_job->painter.end();
     m_job->writer.reset();
-    m_job->file.cancelWriting();
+    m_job->file.discard();
     m_job.reset();
 }
 

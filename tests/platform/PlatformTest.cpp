@@ -194,6 +194,7 @@ TEST(ReplaceFile, TemporariesMadeOutsideTheDataFolderAreListedForTheNextStart)
     QDir().mkpath(data);
     QDir().mkpath(user);
     const QString list = data + "/pliki_tymczasowe.lst";
+    writeFile(list, "123\t/cut/.klasa.tlmr.tel"); // the end of a line cut by a crash
     platform::recordTemporariesIn(list);
     {
         // A save killed before its rename: the temporary stays behind.
@@ -204,9 +205,9 @@ TEST(ReplaceFile, TemporariesMadeOutsideTheDataFolderAreListedForTheNextStart)
         ASSERT_TRUE(inUser.write("dane uczniów"));
         const QStringList made = QDir(user).entryList(QDir::Files | QDir::Hidden);
         ASSERT_EQ(made.size(), 1);
-        // Only the one outside the data folder is listed, by this process.
-        EXPECT_EQ(readFile(list), QByteArray::number(QCoreApplication::applicationPid()) + '\t'
-                                      + (user + '/' + made[0]).toUtf8() + '\n');
+        // Only the one outside the data folder is listed, by this process, on a line of its own.
+        EXPECT_EQ(readFile(list), "123\t/cut/.klasa.tlmr.tel\r\n" + QByteArray::number(QCoreApplication::applicationPid())
+                                      + '\t' + (user + '/' + made[0]).toUtf8() + '\n');
 
         // The next start after a crash: the list names it with an id that is no longer running (here,
         // this test's own id, which a start never finds in the list), and lines that name no

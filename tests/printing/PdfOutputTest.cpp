@@ -58,4 +58,11 @@ TEST_F(PdfOutput, FileThatCannotBeWrittenIsReportedAndAnEarlierOneStaysWhole)
     EXPECT_EQ(readFile(pdf), "stary plik");
     EXPECT_TRUE(QDir(root()).entryList({"*.pdf*"}, QDir::Files).contains("stary.pdf"));
     EXPECT_EQ(QDir(root()).entryList({"*.pdf*"}, QDir::Files).size(), 1);
+    // The file is written beside its place first, as every file of the program is: nothing of
+    // a failed one is left, and a job begun and dropped leaves nothing either.
+    PdfDevice dropped(root() + "/porzucony.pdf");
+    ASSERT_TRUE(dropped.beginJob());
+    EXPECT_EQ(QDir(root()).entryList({".porzucony.pdf.telmora-*"}, QDir::Files | QDir::Hidden).size(), 1);
+    dropped.abortJob();
+    EXPECT_EQ(QDir(root()).entryList({"*.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"stary.pdf"});
 }
