@@ -105,3 +105,42 @@ bool saveLastMarginPresetSetting(const QString& name) { return bFunZapiszDanaDoP
 bool fileAssociationDoneSetting() { return strFunWczytajDanaZPlikuUstawien(kFileAssociationTag) == kFalse; }
 
 bool saveFileAssociationDoneSetting() { return bFunZapiszDanaDoPlikuUstawien(kFileAssociationTag, kFalse); }
+
+QStringList recentFilesSetting()
+{
+    const QString value = strFunWczytajDanaZPlikuUstawien(kRecentFilesTag);
+    QStringList paths = value.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    return paths.mid(0, kRecentFileCount);
+}
+
+bool saveRecentFilesSetting(const QStringList& paths)
+{
+    return bFunZapiszDanaDoPlikuUstawien(kRecentFilesTag, paths.mid(0, kRecentFileCount).join(QLatin1Char('|')));
+}
+
+bool addRecentFile(QStringList& paths, const QString& path)
+{
+    if (path.isEmpty() || path.contains(QLatin1Char('|')) || !platform::isCp1250Encodable(path))
+        return false;
+    paths.removeAll(path);
+    paths.prepend(path);
+    while (paths.size() > kRecentFileCount)
+        paths.removeLast();
+    return true;
+}
+
+bool openLastFileAtStartSetting() { return strFunWczytajDanaZPlikuUstawien(kOpenLastFileTag) == kTrue; }
+
+bool saveOpenLastFileAtStartSetting(bool open)
+{
+    return bFunZapiszDanaDoPlikuUstawien(kOpenLastFileTag, open ? kTrue : kFalse);
+}
+
+int treeWidthSetting()
+{
+    bool ok = false;
+    const int width = strFunWczytajDanaZPlikuUstawien(kTreeWidthTag).trimmed().toInt(&ok);
+    return ok && width > 0 ? width : 0;
+}
+
+bool saveTreeWidthSetting(int width) { return bFunZapiszDanaDoPlikuUstawien(kTreeWidthTag, QString::number(width)); }

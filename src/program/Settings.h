@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // The settings file "ustawienia.set": one "<TAG>value" line per option. No copy is kept
 // in memory: every read opens the file, every write rewrites it.
@@ -9,6 +10,9 @@ inline const QString kPrintDotsTag = QStringLiteral("<DRUKUJ KROPKI>");
 inline const QString kSchoolTemplateTag = QStringLiteral("<SZABLON DANYCH SZKOLY>");
 inline const QString kMarginPresetTag = QStringLiteral("<MARGINESY>");
 inline const QString kFileAssociationTag = QStringLiteral("<USTAW SKOJARZENIE PLIKOW Z PROGRAMEM>");
+inline const QString kRecentFilesTag = QStringLiteral("<OSTATNIO OTWIERANE>");
+inline const QString kOpenLastFileTag = QStringLiteral("<OTWIERAJ OSTATNI PLIK>");
+inline const QString kTreeWidthTag = QStringLiteral("<SZEROKOSC DRZEWA>");
 
 // The value after the first ">" of the first line containing the tag; empty when
 // there is none or the file cannot be read.
@@ -37,3 +41,18 @@ bool saveLastMarginPresetSetting(const QString& name);
 // "<USTAW SKOJARZENIE PLIKOW Z PROGRAMEM>": the file association step runs again unless it is "FALSE".
 bool fileAssociationDoneSetting();
 bool saveFileAssociationDoneSetting();
+
+// "<OSTATNIO OTWIERANE>": the certificate files opened or saved last, newest first, at most
+// kRecentFileCount, their full paths joined by "|" (a character no Windows path holds).
+constexpr int kRecentFileCount = 5;
+QStringList recentFilesSetting();
+bool saveRecentFilesSetting(const QStringList& paths);
+// The list with path put first (once); false when the path cannot be kept in the file
+// (a "|", or a character that Windows-1250 lacks) and the list stays as it is.
+bool addRecentFile(QStringList& paths, const QString& path);
+// "<OTWIERAJ OSTATNI PLIK>": the newest of them is opened at start only when it is "TRUE".
+bool openLastFileAtStartSetting();
+bool saveOpenLastFileAtStartSetting(bool open);
+// "<SZEROKOSC DRZEWA>": the width of the document tree beside the preview; 0 when not kept.
+int treeWidthSetting();
+bool saveTreeWidthSetting(int width);

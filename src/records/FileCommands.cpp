@@ -201,7 +201,20 @@ void FileCommands::openFile()
     if (m_state.UnsavedChanges && askToSaveChanges() == KeepWorking)
         return;
     const QString path = platform::messages().openFileName(fileDialog());
-    if (path.isEmpty() || isForeignFile(path) || claim(path, QStringLiteral("Otwórz plik")) == Claim::Cancelled)
+    if (!path.isEmpty())
+        openChosenFile(path);
+}
+
+void FileCommands::openRecentFile(const QString& path)
+{
+    if (m_state.UnsavedChanges && askToSaveChanges() == KeepWorking)
+        return;
+    openChosenFile(path);
+}
+
+void FileCommands::openChosenFile(const QString& path)
+{
+    if (isForeignFile(path) || claim(path, QStringLiteral("Otwórz plik")) == Claim::Cancelled)
         return;
     if (bFunOtworzPlikSwiadectw(path)) {
         setCurrentFile(path);

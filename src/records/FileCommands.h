@@ -47,6 +47,8 @@ public:
     void vFunNowyPlikSwiadectw();
     // "Otwórz plik": offers to save, asks for a file and opens it.
     void openFile();
+    // A file of "Ostatnio otwierane": offers to save, then opens it as "Otwórz plik" would.
+    void openRecentFile(const QString& path);
     // Copies the file into the working copy and loads the student list. Does not set the
     // current file path (the callers do).
     bool bFunOtworzPlikSwiadectw(const QString& path);
@@ -77,6 +79,8 @@ private:
     bool mayReplaceChangedFile(const QString& path, bool& saveInstead);
     SaveAnswer askToSaveChanges(const QString& caption, platform::Icon icon, bool (FileCommands::*saveCommand)());
     void setCurrentFile(const QString& path);
+    // The open of a chosen file, after the save question.
+    void openChosenFile(const QString& path);
     // "Nowy plik" saves as "Zapisz" does but leaves the unsaved mark as it is.
     bool saveWithoutClearingTheMark();
     // A file that is not a certificate file is refused with a message naming it; true then.

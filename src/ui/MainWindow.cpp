@@ -9,6 +9,7 @@
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
 #include "program/DataFolder.h"
+#include "program/EventLog.h"
 #include "program/Provisioning.h"
 #include "ui/LogWindow.h"
 #include "ui/AboutDialog.h"
@@ -33,12 +34,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -46,6 +52,30 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+namespace {
+// The tree's width until the user drags the line beside it.
+constexpr int kTreeWidth = 217;
+
+// The document tree, which also follows the keyboard: moving to an entry with the arrow keys
+// (or Home, End, Page Up/Down) shows it as a click does.
+class DocumentTree : public QTreeWidget {
+public:
+    DocumentTree(std::function<void()> moved, QWidget* parent) : QTreeWidget(parent), m_moved(std::move(moved)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QTreeWidgetItem* before = currentItem();
+        QTreeWidget::keyPressEvent(event);
+        if (currentItem() != before && currentItem() && currentItem()->isSelected())
+            m_moved();
+    }
+
+private:
+    std::function<void()> m_moved;
+};
+} // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), m_students(CertificateFile::workingCopy()), m_fileCommands(m_file, m_students, m_record, this)
@@ -64,9 +94,10 @@ MainWindow::MainWindow(QWidget* parent)
     m_formattingDialog = new TFKalibracja(m_record, m_students, *m_preview, this);
     connect(m_formattingDialog, &TFKalibracja::printNoDotsChosen, this, &MainWindow::followPrintNoDots);
     m_updateWindow = new TFAktualizacja([this] { m_window.MustClose = true; }, this);
-    m_updateCheck = new UpdateCheckUi(this, m_updateWindow, [this] { return m_file.UnsavedChanges; },
+    m_updateCheck = new UpdateCheckUi(this, m_updateWindow, [this] { return bool(m_file.UnsavedChanges); },
                                       [this] { return m_window.MustClose; });
     connect(&m_students, &StudentList::reloaded, this, &MainWindow::rebuildTree);
+    m_file.UnsavedChanges.onChange([this] { vFunUstawTytulOkna(); });
 
     // The preview scrolls with the wheel wherever the pointer is over the window.
     qApp->installEventFilter(this);
@@ -93,19 +124,34 @@ void MainWindow::buildMenus()
 
     QMenu* plik = bar->addMenu("Plik");
     plik->setObjectName("Plik1");
-    addCommand(plik, "Nowy plik", "Nowyplik1", &MainWindow::NowyPlikToolButtonClick);
-    addCommand(plik, "Otwórz plik", "Otwrzplik1", &MainWindow::OtworzPlikToolButtonClick);
+    addCommand(plik, "Nowy plik", "Nowyplik1", &MainWindow::NowyPlikToolButtonClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addCommand(plik, "Otwórz plik", "Otwrzplik1", &MainWindow::OtworzPlikToolButtonClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_recentMenu = plik->addMenu("Ostatnio otwierane");
+    m_recentMenu->setObjectName("OstatnioOtwierane1");
+    m_openLastAtStart = new QAction("Otwieraj ostatni plik przy starcie", this);
+    m_openLastAtStart->setObjectName("OtwierajOstatniPlik1");
+    m_openLastAtStart->setCheckable(true);
+    connect(m_openLastAtStart, &QAction::triggered, this,
+            [](bool checked) { saveOpenLastFileAtStartSetting(checked); });
+    // Read afresh each time it opens: the settings file is the only store.
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     plik->addSeparator();
-    addCommand(plik, "Zapisz", "Zapisz1", &MainWindow::Zapisz1Click);
-    addCommand(plik, "Zapisz jako", "Zapiszjako1", &MainWindow::Zapiszjako1Click);
+    addCommand(plik, "Zapisz", "Zapisz1", &MainWindow::Zapisz1Click)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(plik, "Zapisz jako", "Zapiszjako1", &MainWindow::Zapiszjako1Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     plik->addSeparator();
     addCommand(plik, "Szablon danych szkoły", "Szablondanychszkoy1", &MainWindow::Szablondanychszkoy1Click);
     plik->addSeparator();
-    addCommand(plik, "Koniec", "Koniec1", &MainWindow::Koniec1Click);
+    // Alt+F4 is also what the desktop sends to close a window; both ask the same questions.
+    addCommand(plik, "Koniec", "Koniec1", &MainWindow::Koniec1Click)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
 
     QMenu* uczniowie = bar->addMenu("Uczniowie");
     uczniowie->setObjectName("Uczniowie1");
-    addCommand(uczniowie, "Dodaj nowego ucznia", "Dodajnowegoucznia1", &MainWindow::DodajUczniaToolButtonClick);
+    addCommand(uczniowie, "Dodaj nowego ucznia", "Dodajnowegoucznia1", &MainWindow::DodajUczniaToolButtonClick)
+        ->setShortcut(QKeySequence(Qt::Key_Insert));
     addCommand(uczniowie, "Edytuj dane wybranego ucznia", "Edytujdanewybranegoucznia1",
                &MainWindow::EdytujDaneUczniaToolButtonClick);
     addCommand(uczniowie, "Usuń wybranego ucznia", "Usuwybranegoucznia1", &MainWindow::UsunUczniaToolButtonClick);
@@ -115,8 +161,10 @@ void MainWindow::buildMenus()
     QMenu* swiadectwa = bar->addMenu("Świadectwa");
     swiadectwa->setObjectName("wiadectwa1");
     addCommand(swiadectwa, "Edytuj wybrane świadectwo / dokument", "Edytujwybranewiadectwo1",
-               &MainWindow::EdytujSwiadectwoToolButtonClick);
-    addCommand(swiadectwa, "Drukuj wybrane świadectwo", "Drukujwybranewiadectwo1", &MainWindow::DrukujToolButtonClick);
+               &MainWindow::EdytujSwiadectwoToolButtonClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    addCommand(swiadectwa, "Drukuj wybrane świadectwo", "Drukujwybranewiadectwo1", &MainWindow::DrukujToolButtonClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     addCommand(swiadectwa, "Drukuj dla całej klasy...", "DrukujDlaCalejKlasy1", &MainWindow::DrukujDlaCalejKlasyClick);
 
     QMenu* ustawienia = bar->addMenu("Ustawienia");
@@ -132,11 +180,63 @@ void MainWindow::buildMenus()
     addCommand(pomoc, "Sprawdź czy jest nowa wersja", "Sprawdczyjestnowawersja1",
                &MainWindow::Sprawdczyjestnowawersja1Click);
     pomoc->addSeparator();
-    addCommand(pomoc, "Instrukcja obsługi", "Instrukcjaobsugi1", &MainWindow::Instrukcjaobsugi1Click);
+    addCommand(pomoc, "Instrukcja obsługi", "Instrukcjaobsugi1", &MainWindow::Instrukcjaobsugi1Click)
+        ->setShortcut(QKeySequence(Qt::Key_F1));
     pomoc->addSeparator();
     addCommand(pomoc, "Wyślij wiadomość", "Wylijwiadomo1", &MainWindow::KontaktButtonClick);
     pomoc->addSeparator();
     addCommand(pomoc, "Logi programu", "Logiprogramu1", &MainWindow::Logiprogramu1Click);
+}
+
+void MainWindow::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList paths = recentFilesSetting();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        const QFileInfo info(path);
+        // "&" in a name would underline the next letter instead of showing itself.
+        QString name = info.fileName(), folder = QDir::toNativeSeparators(info.absolutePath());
+        name.replace('&', "&&");
+        folder.replace('&', "&&");
+        QAction* entry = m_recentMenu->addAction(QString("&%1 %2 (%3)").arg(i + 1).arg(name, folder));
+        entry->setObjectName(QString("OstatnioOtwierany%1").arg(i + 1));
+        entry->setToolTip(path);
+        entry->setStatusTip(path);
+        connect(entry, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    if (paths.isEmpty())
+        m_recentMenu->addAction("(brak)")->setEnabled(false);
+    m_recentMenu->addSeparator();
+    m_openLastAtStart->setChecked(openLastFileAtStartSetting());
+    m_recentMenu->addAction(m_openLastAtStart);
+}
+
+void MainWindow::openRecentFile(const QString& path)
+{
+    if (!platform::fileExists(path)) {
+        QStringList paths = recentFilesSetting();
+        paths.removeAll(path);
+        saveRecentFilesSetting(paths);
+        fillRecentMenu();
+        const QString text = "Nie znaleziono pliku:\n" + path + "\nUsunięto go z listy ostatnio otwieranych.";
+        vFunZapiszLog(text);
+        platform::messages().warning(text, "Ostatnio otwierane");
+        return;
+    }
+    m_fileCommands.openRecentFile(path);
+}
+
+void MainWindow::rememberCurrentFile()
+{
+    if (m_file.CurrentFile.isEmpty())
+        return;
+    const QStringList before = recentFilesSetting();
+    QStringList paths = before;
+    if (addRecentFile(paths, QFileInfo(m_file.CurrentFile).absoluteFilePath()) && paths != before) {
+        saveRecentFilesSetting(paths);
+        fillRecentMenu();
+    }
 }
 
 void MainWindow::addToolButton(const QString& objectName, const QString& hint, const QString& iconName,
@@ -216,22 +316,25 @@ void MainWindow::buildCentralArea()
     m_statusBar->addPermanentWidget(m_damagedRecord);
     column->addWidget(m_statusBar);
 
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    column->addLayout(row, 1);
+    // The tree and the preview share the width; the user drags the line between them.
+    m_splitter = new QSplitter(Qt::Horizontal, central);
+    m_splitter->setObjectName("TreePreviewSplitter");
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(4);
+    column->addWidget(m_splitter, 1);
 
-    m_tree = new QTreeWidget(central);
+    m_tree = new DocumentTree([this] { TreeViewClick(); }, central);
     m_tree->setObjectName("TreeView");
     m_tree->setAccessibleName("Uczniowie i dokumenty");
-    m_tree->setFixedWidth(217);
+    m_tree->setMinimumWidth(120);
+    m_tree->resize(kTreeWidth, m_tree->height());
     m_tree->setIndentation(19);
     m_tree->setHeaderHidden(true);
     m_tree->setHeaderLabel("Uczniowie i dokumenty"); // what a screen reader reads for the column
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this] { TreeViewClick(); });
-    row->addWidget(m_tree);
+    m_splitter->addWidget(m_tree);
 
     m_treePopup = new QMenu(this);
     m_treePopup->setObjectName("TreeViewPopupMenu");
@@ -254,12 +357,31 @@ void MainWindow::buildCentralArea()
     m_preview = new PreviewPane(central);
     for (int page = 1; page <= 2; ++page)
         m_preview->scrollBox(page)->viewport()->installEventFilter(this);
-    row->addWidget(m_preview, 1);
+    m_splitter->addWidget(m_preview);
+    // A wider window widens the preview; the tree keeps the width it was given.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({kTreeWidth, 1024 - kTreeWidth});
+    m_tree->resize(kTreeWidth, m_tree->height());
+    // Only a drag by the user changes the width that is kept.
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_treeWidthMoved = true; });
 
     setCentralWidget(central);
 }
 
-void MainWindow::vFunUstawTytulOkna() { setWindowTitle(programWindowTitle()); }
+void MainWindow::vFunUstawTytulOkna()
+{
+    // The program's own title stays whole; the open file and its unsaved mark stand before it.
+    QString file = QFileInfo(m_file.CurrentFile).fileName();
+    if (file.isEmpty() && m_file.UnsavedChanges)
+        file = QStringLiteral("Bez nazwy");
+    if (file.isEmpty()) {
+        setWindowTitle(programWindowTitle());
+        return;
+    }
+    setWindowTitle(file + (m_file.UnsavedChanges ? QStringLiteral("*") : QString()) + QStringLiteral(" — ")
+                   + programWindowTitle());
+}
 
 void MainWindow::setOption(QCheckBox* box, bool checked, void (MainWindow::*handler)())
 {
@@ -281,6 +403,11 @@ void MainWindow::vFunInicjalizujProgram()
     vFunSprawdzZmanePlikowKatalogow();
     setUpFileAssociation();
     vFunUstawTytulOkna();
+    fillRecentMenu();
+    if (const int width = treeWidthSetting()) {
+        m_tree->resize(width, m_tree->height());
+        m_splitter->setSizes({width, qMax(1, m_splitter->width() - width)});
+    }
 
     setOption(m_printNoDots, printWithoutDotsSetting(), &MainWindow::PrintNoDotsCheckBoxClick);
 
@@ -305,8 +432,17 @@ void MainWindow::vFunInicjalizujProgram()
 void MainWindow::openCommandLineFile(const QString& tail)
 {
     // Opening it would copy over the changes just brought back.
-    if (tail.size() > 5 && !m_window.Recovered)
+    if (m_window.Recovered)
+        return;
+    if (tail.size() > 5) {
         m_fileCommands.openFromCommandLine(tail);
+        return;
+    }
+    if (openLastFileAtStartSetting()) {
+        const QStringList paths = recentFilesSetting();
+        if (!paths.isEmpty())
+            openRecentFile(paths.first());
+    }
 }
 
 void MainWindow::setCurrentFile(const QString& path)
@@ -322,6 +458,8 @@ void MainWindow::currentFileChanged()
                                  ? m_file.CurrentFile + QStringLiteral(" (tylko do odczytu)")
                                  : m_file.CurrentFile);
     m_statusBar->repaint();
+    vFunUstawTytulOkna();
+    rememberCurrentFile();
 }
 
 void MainWindow::drawEmptyCertificate()
@@ -353,8 +491,13 @@ void MainWindow::rebuildTree()
     items.reserve(m_students.count());
     for (int row = 0; row < m_students.count(); ++row) {
         auto* student = new QTreeWidgetItem(QStringList{m_students.treeText(row)});
-        for (const QString& title : StudentList::childTitles())
-            student->addChild(new QTreeWidgetItem(QStringList{title}));
+        // The tree may be narrower than a title: the whole of it shows under the pointer.
+        student->setToolTip(0, student->text(0));
+        for (const QString& title : StudentList::childTitles()) {
+            auto* document = new QTreeWidgetItem(QStringList{title});
+            document->setToolTip(0, title);
+            student->addChild(document);
+        }
         items << student;
     }
     m_tree->addTopLevelItems(items);
@@ -386,6 +529,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Closing without the questions (a start-up failure, the update) leaves unsaved changes
     // marked in the working copy: the next start offers them back.
     if (m_window.MustClose) {
+        keepTreeWidth();
         event->accept();
         return;
     }
@@ -407,9 +551,19 @@ void MainWindow::closeEvent(QCloseEvent* event)
         // user chose to drop them.
         if (!m_file.UnsavedChanges || discarded)
             removeWorkingCopyInfo();
+        keepTreeWidth();
         event->accept();
     } else
         event->ignore();
+}
+
+void MainWindow::keepTreeWidth()
+{
+    // Written only when the user moved the line: an untouched file stays as it was.
+    const int width = m_splitter->sizes().value(0);
+    if (m_treeWidthMoved && width > 0 && width != treeWidthSetting())
+        saveTreeWidthSetting(width);
+    m_treeWidthMoved = false;
 }
 
 void MainWindow::Koniec1Click()

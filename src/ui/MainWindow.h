@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QSplitter;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
@@ -119,6 +120,17 @@ private slots:
 
 private:
     void buildMenus();
+    // "Ostatnio otwierane": the files the settings file lists, then the start option.
+    void fillRecentMenu();
+    // A file that is gone is taken off the list with a message; any other is opened.
+    void openRecentFile(const QString& path);
+    // The current file goes first on the list of recent files.
+    void rememberCurrentFile();
+    // The tree's width, kept in the settings file when the user has changed it.
+    void keepTreeWidth();
+    // The formatting dialog, after which the tree and the preview are as they were (the
+    // selected document drawn again with the boxes as they now stand).
+    void formatKeepingTheView(bool advanced);
     void buildToolBar();
     void buildCentralArea();
     QAction* addCommand(QMenu* menu, const QString& text, const char* objectName, void (MainWindow::*slot)());
@@ -154,7 +166,11 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_damagedRecord = nullptr;
     QTreeWidget* m_tree = nullptr;
+    QSplitter* m_splitter = nullptr;
+    bool m_treeWidthMoved = false;
     QMenu* m_treePopup = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QAction* m_openLastAtStart = nullptr;
     QAction* m_popupAdd = nullptr;
     QAction* m_popupEditStudent = nullptr;
     QAction* m_popupDeleteStudent = nullptr;

@@ -59,8 +59,8 @@ TEST(MainWindow, MenusToolbarAndTabsAreAsTabled)
     for (QAction* a : w.menuBar()->actions())
         menus[a->text()] = entries(a->menu());
     EXPECT_EQ(w.menuBar()->actions().size(), 5);
-    EXPECT_EQ(menus["Plik"], (QStringList{"Nowy plik", "Otwórz plik", "—", "Zapisz", "Zapisz jako", "—",
-                                          "Szablon danych szkoły", "—", "Koniec"}));
+    EXPECT_EQ(menus["Plik"], (QStringList{"Nowy plik", "Otwórz plik", "Ostatnio otwierane", "—", "Zapisz", "Zapisz jako",
+                                          "—", "Szablon danych szkoły", "—", "Koniec"}));
     EXPECT_EQ(menus["Uczniowie"],
               (QStringList{"Dodaj nowego ucznia", "Edytuj dane wybranego ucznia", "Usuń wybranego ucznia", "—",
                            "Importuj uczniów z pliku..."}));
