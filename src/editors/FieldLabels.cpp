@@ -170,3 +170,108 @@ QString fieldDescription(const DocumentSchema& schema, QByteArrayView fieldName)
     }
     return text;
 }
+
+namespace {
+
+// The graphics of the formatting files, by the start of their name; the longer of two
+// that share a start stands first.
+struct GraphicName {
+    const char* prefix;
+    const char16_t* text;
+};
+constexpr GraphicName kGraphics[] = {
+    {"GRAFIKA: ORZELEK", u"godło (orzeł)"},
+    {"GRAFIKA: PIECZATKA ZDJECIA", u"miejsce pieczęci na zdjęciu"},
+    {"GRAFIKA: PIECZATKA", u"miejsce pieczęci szkoły"},
+    {"GRAFIKA: RAMKA ZDJECIA", u"ramka na zdjęcie"},
+    {"GRAFIKA: RAMKA DODATKOWE", u"ramka dodatkowych zajęć"},
+    {"GRAFIKA: RAMKA GODZINY", u"ramka opuszczonych godzin"},
+    {"GRAFIKA: RAMKA KOLUMNA LP", u"ramka kolumny Lp."},
+    {"GRAFIKA: RAMKA KOLUMNA", u"ramka kolumny"},
+    {"GRAFIKA: RAMKA LP", u"ramka Lp."},
+    {"GRAFIKA: RAMKA NAGLOWEK", u"ramka nagłówka"},
+    {"GRAFIKA: RAMKA NR W DZIENNIKU", u"ramka nr w dzienniku"},
+    {"GRAFIKA: RAMKA PESEL", u"ramka znaku numeru PESEL"},
+    {"GRAFIKA: RAMKA ROK SZKOLNY", u"ramka roku szkolnego"},
+    {"GRAFIKA: RAMKA SEMESTR", u"ramka semestru"},
+    {"GRAFIKA: RAMKA WIERSZ", u"ramka wiersza"},
+    {"GRAFIKA: RAMKA", u"ramka"},
+};
+
+// The base of a constant object: "STALY_Szkola1_STR1_LINIA_Z_KROPEK" gives "Szkola1".
+QByteArray constantBase(QByteArrayView name, QByteArrayView suffix)
+{
+    QByteArrayView base = name.sliced(6, name.size() - 6 - suffix.size());
+    for (const char* page : {"_STR1", "_STR2"})
+        if (base.endsWith(page))
+            base.chop(5);
+    return base.toByteArray();
+}
+
+// The field whose line of dots or frame it is: the first field of the same base.
+QString descriptionOfBase(const DocumentSchema& schema, const QByteArray& base)
+{
+    for (const FieldSpec& f : schema.fields) {
+        const QByteArrayView rest = QByteArrayView(f.name).sliced(qMin<qsizetype>(8, f.name.size()));
+        if (f.name.startsWith("ZMIENNA_") && rest.startsWith(base) && rest.size() > base.size()
+            && rest[base.size()] == '_')
+            return fieldDescription(schema, f.name);
+    }
+    return {};
+}
+
+} // namespace
+
+QString objectDescription(const DocumentSchema& schema, QByteArrayView name)
+{
+    const QString asStored = QString::fromLatin1(name);
+    if (name.startsWith("GRAFIKA: ")) {
+        for (const GraphicName& g : kGraphics) {
+            if (!name.startsWith(g.prefix))
+                continue;
+            const QByteArrayView rest = name.sliced(qstrlen(g.prefix)).trimmed();
+            return QString::fromUtf16(g.text) + (rest.isEmpty() ? QString() : u" "_qs + QString::fromLatin1(rest));
+        }
+        return asStored;
+    }
+    if (const QString field = fieldDescription(schema, name); !field.isEmpty())
+        return field;
+    // One line of a memo on a grade page: the memo's name and the line's number.
+    if (name.startsWith("ZMIENNA_") && name.size() > 1 && name.back() >= '1' && name.back() <= '9'
+        && name.chopped(1).endsWith("_DATA_MEMO")) {
+        const QString memo = fieldDescription(schema, name.chopped(1));
+        if (!memo.isEmpty())
+            return memo + u", linia "_qs + QChar(name.back());
+    }
+    if (name.startsWith("STALY_") && name.endsWith("_DATA_LABEL")) {
+        for (const CaptionSpec& c : schema.captions)
+            if (c.name == name) {
+                QString text = c.caption.simplified();
+                if (text.size() > 60)
+                    text = text.left(59) + u'…';
+                return u"napis „"_qs + text + u'”';
+            }
+        return asStored;
+    }
+    const struct {
+        const char* suffix;
+        const char16_t* kind;
+    } constants[] = {{"_LINIA_Z_KROPEK", u"kropki"}, {"_RAMKA", u"ramka"}};
+    for (const auto& c : constants) {
+        if (!name.startsWith("STALY_") || !name.endsWith(c.suffix))
+            continue;
+        const QString owner = descriptionOfBase(schema, constantBase(name, c.suffix));
+        return QString::fromUtf16(c.kind) + (owner.isEmpty() ? QString() : u": "_qs + owner);
+    }
+    return asStored;
+}
+
+QString objectListEntry(const DocumentSchema& schema, QByteArrayView name)
+{
+    QString text = objectDescription(schema, name);
+    const QString stored = QString::fromLatin1(name);
+    if (text == stored)
+        return stored;
+    text[0] = text[0].toUpper();
+    return text + u" — "_qs + stored;
+}

@@ -5,6 +5,10 @@
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace {
 
 const char16_t* const kTypy[kLiczbaTypowKalibracji] = {
@@ -64,6 +68,57 @@ bool readLayoutObjectNames(const QString& path, bool advanced, QList<QByteArray>
         if (gt >= 0)
             names << (gt > 1 ? line.mid(1, gt - 1) : QByteArray());
     }
+    return true;
+}
+
+bool readLayoutObjectNamesInPageOrder(const QString& path, bool advanced, QList<QByteArray>& names)
+{
+    if (!readLayoutObjectNames(path, advanced, names))
+        return false;
+    // A name found twice stands where its first record is, as every reader finds that one.
+    struct Placed {
+        QByteArray name;
+        int page, top, left;
+    };
+    QList<Placed> placed;
+    placed.reserve(names.size());
+    QHash<QByteArray, TRekordKalibracji> boxes;
+    platform::LineReader in;
+    if (in.open(path)) {
+        QByteArray line;
+        while (in.readLine(line)) {
+            const qsizetype gt = line.indexOf('>');
+            if (gt < 0)
+                continue;
+            const QByteArray name = gt > 1 ? line.mid(1, gt - 1) : QByteArray();
+            if (boxes.contains(name))
+                continue;
+            TRekordKalibracji rekord;
+            vFunParsujRekordKalibracji(line, rekord);
+            boxes.insert(name, rekord);
+        }
+    }
+    for (const QByteArray& name : std::as_const(names)) {
+        const TRekordKalibracji r = boxes.value(name);
+        placed.append({name, name.contains("STR2") ? 2 : 1, qMin(r.Y1, r.Y2), qMin(r.X1, r.X2)});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.page != b.page ? a.page < b.page : a.top < b.top;
+    });
+    // One line of the blank: boxes whose tops lie within a few units of the line's first.
+    constexpr int kSameLine = 6;
+    for (qsizetype first = 0; first < placed.size();) {
+        qsizetype end = first + 1;
+        while (end < placed.size() && placed[end].page == placed[first].page
+               && placed[end].top - placed[first].top <= kSameLine)
+            ++end;
+        std::stable_sort(placed.begin() + first, placed.begin() + end,
+                         [](const Placed& a, const Placed& b) { return a.left < b.left; });
+        first = end;
+    }
+    names.clear();
+    for (const Placed& p : std::as_const(placed))
+        names << p.name;
     return true;
 }
 

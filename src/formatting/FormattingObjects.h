@@ -18,6 +18,12 @@ QString layoutTypeName(int typeIndex);
 // False after the reported open failure.
 bool readLayoutObjectNames(const QString& path, bool advanced, QList<QByteArray>& names);
 
+// The same names in the order a person reads the page: page 1 before page 2 (a name with
+// "STR2" lies on the second page), then from the top down, and objects whose boxes start
+// within a few units of the same height (one line of the blank) from left to right.
+// Order in the file decides between equal places.
+bool readLayoutObjectNamesInPageOrder(const QString& path, bool advanced, QList<QByteArray>& names);
+
 enum class LayoutRecordSearch { Found, Missing, Failed };
 // Parses the first line that contains "<" + name + ">" into rekord. Brak: no such line,
 // rekord unchanged; Blad: the file could not be opened (reported).

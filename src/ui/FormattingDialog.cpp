@@ -2,6 +2,7 @@
 
 #include "editors/DocumentSchema.h"
 #include "formatting/FormattingObjects.h"
+#include "editors/FieldLabels.h"
 #include "formatting/FormattingRecord.h"
 #include "formatting/SampleTexts.h"
 #include "platform/FileOps.h"
@@ -239,7 +240,12 @@ void TFKalibracja::build()
 
 int TFKalibracja::selectedType() const { return m_types->currentIndex(); }
 
-QString TFKalibracja::selectedObject() const { return m_variable->currentText(); }
+QString TFKalibracja::selectedObject() const
+{
+    // The list shows a readable name beside the stored one; the stored one is the item's data.
+    const QVariant stored = m_variable->currentData();
+    return stored.isValid() ? stored.toString() : m_variable->currentText();
+}
 
 // ---- openers ------------------------------------------------------------------------------
 
@@ -371,12 +377,12 @@ void TFKalibracja::vFunWczytajZmienneKalibracji()
 {
     m_variable->clear();
     QList<QByteArray> names;
-    readLayoutObjectNames(strFunPlikKalibracji(selectedType()), AdvancedMode, names);
-    QStringList items;
-    items.reserve(names.size());
-    for (const QByteArray& n : names)
-        items << platform::fromCp1250(n);
-    m_variable->addItems(items);
+    readLayoutObjectNamesInPageOrder(strFunPlikKalibracji(selectedType()), AdvancedMode, names);
+    const int entry = DocumentTable::indexOfFormName(layoutTypeForm(selectedType()).toLatin1());
+    for (const QByteArray& n : names) {
+        const QString stored = platform::fromCp1250(n);
+        m_variable->addItem(entry >= 0 ? objectListEntry(DocumentTable::schema(entry), n) : stored, stored);
+    }
 }
 
 void TFKalibracja::VariableComboBoxChange()

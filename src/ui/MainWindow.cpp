@@ -710,8 +710,62 @@ void MainWindow::DrukujToolButtonClick()
     m_printDialog->exec();
     m_printDialog->setJob({});
 }
-void MainWindow::Formatowaniewiadectwapodstawowe1Click() { m_formattingDialog->openBasic(m_options); }
-void MainWindow::Ustawieniaczcionki1Click() { m_formattingDialog->openAdvanced(m_options); }
+void MainWindow::Formatowaniewiadectwapodstawowe1Click() { formatKeepingTheView(false); }
+void MainWindow::Ustawieniaczcionki1Click() { formatKeepingTheView(true); }
+
+void MainWindow::formatKeepingTheView(bool advanced)
+{
+    // What the user looked at: the tree's open students, its entry and scroll position, and
+    // the preview's pages, tab and scroll positions.
+    QList<int> open;
+    for (int row = 0; row < m_tree->topLevelItemCount(); ++row)
+        if (m_tree->topLevelItem(row)->isExpanded())
+            open << row;
+    const int rows = m_tree->topLevelItemCount();
+    QTreeWidgetItem* current = m_tree->currentItem();
+    const bool selected = current && current->isSelected();
+    const int row = selected ? m_tree->indexOfTopLevelItem(current->parent() ? current->parent() : current) : -1;
+    const int child = selected && current->parent() ? current->parent()->indexOfChild(current) : -1;
+    const int treeScroll = m_tree->verticalScrollBar()->value();
+    const QImage pages[2] = {m_preview->pageImage(1), m_preview->pageImage(2)};
+    const bool secondPage = m_preview->isTabVisible(1);
+    const int tab = m_preview->currentIndex();
+    int scroll[2][2];
+    for (int page = 1; page <= 2; ++page) {
+        scroll[page - 1][0] = scrollBox(page)->verticalScrollBar()->value();
+        scroll[page - 1][1] = scrollBox(page)->horizontalScrollBar()->value();
+    }
+
+    if (advanced)
+        m_formattingDialog->openAdvanced(m_options);
+    else
+        m_formattingDialog->openBasic(m_options);
+
+    // The dialog read the student list again, which rebuilt the tree; the file is the same.
+    if (m_tree->topLevelItemCount() == rows) {
+        for (int r : std::as_const(open))
+            m_tree->topLevelItem(r)->setExpanded(true);
+        if (row >= 0) {
+            QTreeWidgetItem* top = m_tree->topLevelItem(row);
+            m_tree->setCurrentItem(child < 0 ? top : top->child(child));
+        }
+        m_tree->verticalScrollBar()->setValue(treeScroll);
+    }
+    if (!strFunWybraneSwiadectwo().isEmpty()) {
+        // Drawn again: a changed box shows at once on the student's own document.
+        TreeViewClick();
+    } else {
+        for (int page = 1; page <= 2; ++page)
+            m_preview->setPageImage(page, pages[page - 1]);
+        m_preview->setSecondPageVisible(secondPage);
+        m_preview->setCurrentIndex(tab);
+        vFunUstawMenuPodreczne();
+    }
+    for (int page = 1; page <= 2; ++page) {
+        m_preview->setVerticalScroll(page, scroll[page - 1][0]);
+        m_preview->setHorizontalScroll(page, scroll[page - 1][1]);
+    }
+}
 void MainWindow::Oprogramie1Click() { m_aboutDialog->exec(); }
 void MainWindow::Sprawdczyjestnowawersja1Click() { m_updateCheck->checkVersion(false); }
 void MainWindow::Instrukcjaobsugi1Click() { openManual(kManualIndex); }

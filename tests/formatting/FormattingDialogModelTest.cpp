@@ -70,6 +70,29 @@ TEST(FormattingObjects, BasicListsVariablesAndAdvancedEveryRecordInFileOrder)
     EXPECT_EQ(messages().shown()[0].icon, platform::Icon::Error);
 }
 
+TEST(FormattingObjects, PageOrderReadsPageOneThenTwoTopDownAndEachLineLeftToRight)
+{
+    writeLayout("<ZMIENNA_Dol_STR1_DATA_EDIT>10,900,100,920,Arial,10,0,0,0,0,0\n"
+                "<ZMIENNA_Druga_STR2_DATA_EDIT>10,5,100,20,Arial,10,0,0,0,0,0\n"
+                "<ZMIENNA_Prawa_STR1_DATA_EDIT>500,303,600,320,Arial,10,0,0,0,0,0\n"
+                "<GRAFIKA: ORZELEK>382,50,502,184,Arial,10,0,0,0,0,0\n"
+                "<ZMIENNA_Lewa_STR1_DATA_EDIT>100,300,400,320,Arial,10,0,0,0,0,0\n"
+                "<ZMIENNA_Nizej_STR1_DATA_EDIT>50,310,90,330,Arial,10,0,0,0,0,0\n"
+                "<ZMIENNA_Odwrocona_STR1_DATA_EDIT>700,320,650,300,Arial,10,0,0,0,0,0\n"
+                "<ZMIENNA_Lewa_STR1_DATA_EDIT>1,1,2,2,Arial,10,0,0,0,0,0\n");
+    QList<QByteArray> names;
+    ASSERT_TRUE(readLayoutObjectNamesInPageOrder(layout(), true, names));
+    // Within 6 units of a line's first top is the same line; a box given right to left
+    // counts from its left edge; a name twice stands where its first record is.
+    EXPECT_EQ(decoded(names), (QStringList{"GRAFIKA: ORZELEK", "ZMIENNA_Lewa_STR1_DATA_EDIT", "ZMIENNA_Lewa_STR1_DATA_EDIT",
+                                           "ZMIENNA_Prawa_STR1_DATA_EDIT", "ZMIENNA_Odwrocona_STR1_DATA_EDIT",
+                                           "ZMIENNA_Nizej_STR1_DATA_EDIT", "ZMIENNA_Dol_STR1_DATA_EDIT",
+                                           "ZMIENNA_Druga_STR2_DATA_EDIT"}));
+    ASSERT_TRUE(readLayoutObjectNamesInPageOrder(layout(), false, names));
+    EXPECT_EQ(names.size(), 7);
+    EXPECT_FALSE(names.contains("GRAFIKA: ORZELEK"));
+}
+
 TEST(FormattingObjects, TheRecordOfAnObjectIsFoundByItsBracketedName)
 {
     for (bool photoFirst : {true, false}) {

@@ -60,7 +60,7 @@ struct Fixture {
     }
     void chooseObject(const QString& name)
     {
-        const int i = objects()->findText(name);
+        const int i = objects()->findData(name);
         ASSERT_GE(i, 0) << qPrintable(name);
         choose(objects(), i);
     }
@@ -119,6 +119,10 @@ TEST(FormattingDialog, BasicFromTheMenuListsVariablesShowsSamplesAndLeavesTheDat
     const QByteArray student = f.w.currentRecord().student.StudentKey;
     const QByteArray realName = f.w.currentRecord().document(0).text("ZMIENNA_ImieNazwisko_STR1_DATA_EDIT");
     ASSERT_FALSE(realName.isEmpty());
+    const QImage shown[2] = {f.w.preview()->pageImage(1), f.w.preview()->pageImage(2)};
+    QTreeWidgetItem* entry = f.w.tree()->currentItem();
+    const QString entryText = entry->text(0), studentText = entry->parent()->text(0);
+    const bool open = entry->parent()->isExpanded();
 
     f.openFromMenu("Formatowaniewiadectwapodstawowe1", [&] {
         EXPECT_EQ(f.dialog->windowTitle(), "Formatowanie podstawowe");
@@ -129,7 +133,12 @@ TEST(FormattingDialog, BasicFromTheMenuListsVariablesShowsSamplesAndLeavesTheDat
         for (int i = 0; i < f.objects()->count(); ++i)
             EXPECT_TRUE(f.objects()->itemText(i).contains("ZMIENNA")) << qPrintable(f.objects()->itemText(i));
         // The first object's record is shown.
-        EXPECT_EQ(f.objects()->currentText(), "ZMIENNA_ImieNazwisko_STR1_DATA_EDIT");
+        // Each object by what a person calls it, beside its stored name.
+        EXPECT_EQ(f.objects()->currentText(), "Imię (imiona) i nazwisko — ZMIENNA_ImieNazwisko_STR1_DATA_EDIT");
+        EXPECT_EQ(f.dialog->selectedObject(), "ZMIENNA_ImieNazwisko_STR1_DATA_EDIT");
+        for (int i = 0; i < f.objects()->count(); ++i)
+            EXPECT_TRUE(f.objects()->itemText(i).endsWith(" — " + f.objects()->itemData(i).toString()))
+                << qPrintable(f.objects()->itemText(i));
         EXPECT_EQ(f.edit("X1Edit")->text(), "110");
         EXPECT_EQ(f.edit("Y2Edit")->text(), "341");
         EXPECT_EQ(f.edit("FontSizeEdit")->text(), "12");
@@ -155,10 +164,33 @@ TEST(FormattingDialog, BasicFromTheMenuListsVariablesShowsSamplesAndLeavesTheDat
     EXPECT_EQ(readFile(strFunSciezkaKopiiRoboczej()), workingCopy);
     EXPECT_EQ(f.w.currentRecord().student.StudentKey, student);
     EXPECT_EQ(f.w.currentRecord().document(0).text("ZMIENNA_ImieNazwisko_STR1_DATA_EDIT"), realName);
-    EXPECT_TRUE(allWhite(f.w.preview()->pageImage(1)));
-    EXPECT_TRUE(allWhite(f.w.preview()->pageImage(2)));
+    // The tree and the preview as they were before: the same entry, the student's pages.
     EXPECT_EQ(f.w.tree()->topLevelItemCount(), 8);
+    ASSERT_TRUE(f.w.tree()->currentItem() && f.w.tree()->currentItem()->parent());
+    EXPECT_EQ(f.w.tree()->currentItem()->text(0), entryText);
+    EXPECT_EQ(f.w.tree()->currentItem()->parent()->text(0), studentText);
+    EXPECT_EQ(f.w.tree()->currentItem()->parent()->isExpanded(), open);
+    EXPECT_EQ(f.w.preview()->pageImage(1), shown[0]);
+    EXPECT_EQ(f.w.preview()->pageImage(2), shown[1]);
+    EXPECT_FALSE(allWhite(f.w.preview()->pageImage(1)));
     EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
+}
+
+// With a student's entry selected and no document, the preview keeps what it showed.
+TEST(FormattingDialog, ClosingLeavesAPreviewWithoutDocumentAsItWas)
+{
+    Fixture f;
+    QTreeWidgetItem* student = f.w.tree()->topLevelItem(2);
+    student->setExpanded(true);
+    f.w.tree()->setCurrentItem(student);
+    clickCurrentEntry(f.w.tree());
+    const QImage shown = f.w.preview()->pageImage(1);
+    ASSERT_FALSE(allWhite(shown));
+    f.openFromMenu("Ustawieniaczcionki1", [&] { EXPECT_NE(f.w.preview()->pageImage(1), shown); });
+    EXPECT_EQ(f.w.preview()->pageImage(1), shown);
+    EXPECT_EQ(f.w.tree()->currentItem(), f.w.tree()->topLevelItem(2));
+    EXPECT_TRUE(f.w.tree()->topLevelItem(2)->isExpanded());
+    EXPECT_TRUE(f.w.pageControl()->isTabVisible(1));
 }
 
 TEST(FormattingDialog, AdvancedArrowKeysInX1MoveAndStoreAtOnceAndTheOutlineFollows)
@@ -166,8 +198,8 @@ TEST(FormattingDialog, AdvancedArrowKeysInX1MoveAndStoreAtOnceAndTheOutlineFollo
     Fixture f;
     f.openFromMenu("Ustawieniaczcionki1", [&] {
         EXPECT_EQ(f.dialog->windowTitle(), "Formatowanie zaawansowane");
-        EXPECT_GE(f.objects()->findText("GRAFIKA: ORZELEK"), 0);
-        EXPECT_GE(f.objects()->findText("STALY_SwiadectwoSzkolne1_STR1_DATA_LABEL"), 0);
+        EXPECT_GE(f.objects()->findText("Godło (orzeł) — GRAFIKA: ORZELEK"), 0);
+        EXPECT_GE(f.objects()->findData("STALY_SwiadectwoSzkolne1_STR1_DATA_LABEL"), 0);
         EXPECT_TRUE(f.button("ZastosujGrupa3Button")->isEnabled());
 
         const QByteArray name = "ZMIENNA_NrPesel_STR1_DATA_EDIT";
@@ -254,7 +286,7 @@ TEST(FormattingDialog, TypeChangeSetsTheOptionAndTheGroupButtons)
         EXPECT_TRUE(f.w.renderOptions().PrintNoDots);
         EXPECT_TRUE(f.dialog->renderOptions().PrintNoDots);
         EXPECT_TRUE(readFile(mainDataDir() + "/ustawienia.set").contains("<DRUKUJ KROPKI>FALSE"));
-        EXPECT_EQ(f.objects()->itemText(0), "GRAFIKA: ORZELEK");
+        EXPECT_EQ(f.objects()->itemData(0).toString(), "GRAFIKA: ORZELEK");
         f.chooseType(0);
         EXPECT_FALSE(noDots->isChecked());
         f.chooseType(1);
