@@ -263,3 +263,20 @@ void vFunWczytajDaneZSwiadectwa(const Document& certificate, Document& page, int
     }
     page.setLines("ZMIENNA_Szczegolne" + k + "_DATA_MEMO", lines);
 }
+
+bool copyCertificateSubjectsToGradePage(const Document& certificate, Document& page)
+{
+    auto n = [](int i) { return QByteArray::number(i); };
+    bool any = false;
+    for (int r = 1; page.schema().indexOf("ZMIENNA_ObowiazkoweEduOpis" + n(r) + "_DATA_EDIT") >= 0; ++r) {
+        page.setText("ZMIENNA_ObowiazkoweEduOpis" + n(r) + "_DATA_EDIT",
+                     certificate.text("ZMIENNA_ObowiazkoweEduOpis" + n(r) + "_STR2_DATA_EDIT"));
+        any = true;
+    }
+    for (int a = 1; page.schema().indexOf("ZMIENNA_DodEdukacyjneOpis" + n(a) + "_DATA_EDIT") >= 0; ++a) {
+        page.setText("ZMIENNA_DodEdukacyjneOpis" + n(a) + "_DATA_EDIT",
+                     certificate.text("ZMIENNA_Edukacyjne" + n(a) + "_STR2_DATA_EDIT"));
+        any = true;
+    }
+    return any;
+}

@@ -41,3 +41,7 @@ void copyTitlePageToTemplate(const Document& titlePage, Document& schoolTemplate
 // certificate into column 1 or 2 of a grade page. Only the rows the page has are copied;
 // the memo of the column keeps the certificate's non-empty achievement lines in order.
 void vFunWczytajDaneZSwiadectwa(const Document& certificate, Document& gradePage, int column, bool names);
+// Only the subject names of vFunWczytajDaneZSwiadectwa: the certificate's names of the
+// compulsory and additional subjects onto the rows the grade page has; grades and
+// achievements stay as they are. False for a page without subject rows.
+bool copyCertificateSubjectsToGradePage(const Document& certificate, Document& gradePage);

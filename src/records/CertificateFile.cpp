@@ -10,6 +10,7 @@
 #include "program/WorkingCopyInfo.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 
@@ -224,6 +225,61 @@ CertificateFile::AppendMany CertificateFile::appendMany(const std::function<bool
     if (!out.commit())
         return {AppendMany::NotWritten, out.error(), 0};
     result.added = added;
+    return result;
+}
+
+CertificateFile::ChangeMany CertificateFile::changeRecords(const QList<int>& positions,
+                                                          const std::function<bool(CurrentRecord&)>& change) const
+{
+    ChangeMany result;
+    // The records are read through an index of the old file while the new one is written.
+    RecordIndex index;
+    if (!openIndex(index)) {
+        result.step = ChangeMany::NotRead;
+        result.error = index.error();
+        return result;
+    }
+    const QSet<int> chosen(positions.begin(), positions.end());
+    const QString temp = QFileInfo(m_path).absolutePath() + QStringLiteral("/temp.tlmr");
+    platform::RewriteOptions options;
+    options.tempPath = temp;
+    options.openTempFirst = false;
+    options.bufferSize = kRecordBuffer;
+    markChange();
+    const platform::RewriteResult r = platform::rewriteFile(m_path, options, [&](LineReader& in, platform::ReplaceFile& out) {
+        const auto write = [&](QByteArrayView piece) { out.write(piece.data(), piece.size()); };
+        const auto passed = [&](QByteArrayView bytes) { platform::forEachCrLfPiece(bytes, write); };
+        int position = -1;
+        QByteArrayView line;
+        // Numbered as keys() numbers the headers.
+        while (in.nextLineContaining(listedHeaderText(), false, line, passed)) {
+            ++position;
+            if (chosen.contains(position)) {
+                CurrentRecord record;
+                bool damaged = false;
+                if (!index.readAt(position, record, &damaged) || damaged) {
+                    result.damaged << position;
+                } else if (change(record)) {
+                    out.write(record.recordBytes(record.student.StudentKey));
+                    // The old record up to and including its end line, as a delete skips it.
+                    QByteArrayView end;
+                    in.nextLineContaining(kRecordEnd, false, end);
+                    ++result.changed;
+                    continue;
+                }
+            }
+            write(line);
+            write("\r\n");
+        }
+        return index.error() == 0;
+    });
+    if (r.ok())
+        return result;
+    platform::setLastError(r.error);
+    const bool read = r.step == platform::RewriteStep::SourceNotOpened || r.step == platform::RewriteStep::SourceNotRead;
+    result.step = read ? ChangeMany::NotRead : ChangeMany::NotWritten;
+    result.error = r.error;
+    result.changed = 0;
     return result;
 }
 

@@ -67,6 +67,21 @@ public:
     };
     AppendMany appendMany(const std::function<bool(QByteArray& record)>& nextRecord) const;
 
+    // Many records changed in one pass, each where it stands: the record at each chosen
+    // position (an index into keys()) is read as a single student is read, handed to change,
+    // and, when change says it changed, written again as the editors write a record (under
+    // the key its fields give). A record that cannot be read whole is left as it is. The new
+    // file is written beside the old one and renamed into place; the caller reports failures.
+    struct ChangeMany {
+        enum Step { Done, NotRead, NotWritten };
+        Step step = Done;
+        int error = 0;
+        int changed = 0;
+        QList<int> damaged; // chosen positions left as they were
+        bool ok() const { return step == Done; }
+    };
+    ChangeMany changeRecords(const QList<int>& positions, const std::function<bool(CurrentRecord&)>& change) const;
+
     // Reads the file once into index, for reading many students by position or key.
     bool openIndex(RecordIndex& index) const;
 

@@ -9,14 +9,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ClassPrintDialog::ClassPrintDialog(const QStringList& texts, QWidget* parent) : QDialog(parent)
+ClassPrintDialog::ClassPrintDialog(const QStringList& texts, QWidget* parent)
+    : ClassPrintDialog(texts, QStringLiteral("Drukuj dla całej klasy"), QStringLiteral("Uczniowie do wydruku:"), parent)
+{
+}
+
+ClassPrintDialog::ClassPrintDialog(const QStringList& texts, const QString& title, const QString& listCaption,
+                                   QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("TFWyborUczniow"));
-    setWindowTitle(QStringLiteral("Drukuj dla całej klasy"));
-    auto* label = new QLabel(QStringLiteral("Uczniowie do wydruku:"), this);
+    setWindowTitle(title);
+    auto* label = new QLabel(listCaption, this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("UczniowieListBox"));
-    m_list->setAccessibleName(QStringLiteral("Uczniowie do wydruku"));
+    QString accessible = listCaption;
+    if (accessible.endsWith(u':'))
+        accessible.chop(1);
+    m_list->setAccessibleName(accessible);
     label->setBuddy(m_list);
     for (const QString& text : texts) {
         auto* item = new QListWidgetItem(text, m_list);
@@ -46,7 +56,9 @@ ClassPrintDialog::ClassPrintDialog(const QStringList& texts, QWidget* parent) : 
     row->addWidget(all);
     row->addWidget(none);
     row->addStretch();
+    next->setDefault(true);
     auto* layout = new QVBoxLayout(this);
+    m_layout = layout;
     layout->addWidget(label);
     layout->addWidget(m_list);
     layout->addLayout(row);
@@ -67,4 +79,12 @@ void ClassPrintDialog::tickAll(bool ticked)
 {
     for (int i = 0; i < m_list->count(); ++i)
         m_list->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void ClassPrintDialog::addOption(QWidget* option)
+{
+    option->setParent(this);
+    // Above the buttons, after the list and its two tick buttons.
+    m_layout->insertWidget(m_layout->count() - 1, option);
+    setTabOrder(findChild<QPushButton*>(QStringLiteral("OdznaczWszystkichButton")), option);
 }

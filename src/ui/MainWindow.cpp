@@ -4,6 +4,8 @@
 #include "platform/Messages.h"
 #include "platform/ReplaceFile.h"
 #include "records/StudentCommands.h"
+#include "records/ClassTemplate.h"
+#include "editors/SchoolTemplate.h"
 #include "ui/StudentDialog.h"
 #include "ui/FormattingDialog.h"
 #include "rendering/PageRenderer.h"
@@ -157,6 +159,8 @@ void MainWindow::buildMenus()
     addCommand(uczniowie, "Usuń wybranego ucznia", "Usuwybranegoucznia1", &MainWindow::UsunUczniaToolButtonClick);
     uczniowie->addSeparator();
     addCommand(uczniowie, "Importuj uczniów z pliku...", "Importujuczniowzpliku1", &MainWindow::ImportujUczniowZPliku1Click);
+    addCommand(uczniowie, "Zastosuj szablon dla całej klasy...", "ZastosujSzablonDlaCalejKlasy1",
+               &MainWindow::ZastosujSzablonDlaCalejKlasyClick);
 
     QMenu* swiadectwa = bar->addMenu("Świadectwa");
     swiadectwa->setObjectName("wiadectwa1");
@@ -807,6 +811,90 @@ void MainWindow::ImportujUczniowZPliku1Click()
         m_statusBar->addPermanentWidget(label);
     }
     label->setText(QString("Zaimportowano uczniów: %1, pominięto: %2").arg(added).arg(skipped));
+}
+
+void MainWindow::ZastosujSzablonDlaCalejKlasyClick()
+{
+    const QString caption = QStringLiteral("Zastosuj szablon dla całej klasy");
+    if (m_students.count() == 0) {
+        platform::messages().warning("Plik nie zawiera jeszcze żadnego ucznia.", "Brak wyboru");
+        return;
+    }
+    Document schoolTemplate(schoolTemplateSchema());
+    bool saved = false;
+    if (!bFunWczytajSzablonDanychSzkoly(schoolTemplate, &saved))
+        return;
+    if (!saved) {
+        if (!platform::messages().question(
+                "Szablon danych szkoły nie został jeszcze utworzony.\nCzy chcesz utworzyć szablon teraz ?", "Szablon"))
+            return;
+        schoolTemplateDialog()->exec();
+        if (!bFunWczytajSzablonDanychSzkoly(schoolTemplate, &saved) || !saved)
+            return;
+    }
+
+    QStringList texts;
+    for (int row = 0; row < m_students.count(); ++row)
+        texts << m_students.displayText(row);
+    ClassPrintDialog choice(texts, caption, "Uczniowie, którym zastosować szablon:", this);
+    choice.setObjectName("TFSzablonDlaKlasy");
+    auto* subjects = new QCheckBox("Przepisz też listę przedmiotów ze świadectwa na strony arkusza ocen");
+    subjects->setObjectName("PrzedmiotyNaArkuszuCheckBox");
+    subjects->setChecked(true);
+    choice.addOption(subjects);
+    if (choice.exec() != QDialog::Accepted)
+        return;
+    QList<int> positions;
+    for (int row : choice.chosenRows())
+        positions << m_students.position(row);
+    const bool withSubjects = subjects->isChecked();
+
+    const CertificateFile& file = m_students.file();
+    const int changing = countSchoolTemplateChanges(file, positions, schoolTemplate, withSubjects);
+    if (changing < 0) {
+        reportFailure("Błąd otwarcia pliku do odczytu:\n" + file.path() + "\nKod błędu: "
+                      + QString::number(platform::lastError()));
+        return;
+    }
+    if (changing == 0) {
+        platform::messages().information(
+            QString("Dane wybranych uczniów (%1) są już zgodne z szablonem danych szkoły.\nNic nie zostało zmienione.")
+                .arg(positions.size()),
+            caption);
+        return;
+    }
+    if (!platform::messages().question(QString("Szablon danych szkoły zmieni dane %1 z %2 wybranych uczniów.\n"
+                                               "Czy zastosować szablon ?")
+                                           .arg(changing)
+                                           .arg(positions.size()),
+                                       caption))
+        return;
+
+    const TreeSelection before = selection();
+    const CertificateFile::ChangeMany result = file.changeRecords(
+        positions, [&](CurrentRecord& record) { return applySchoolTemplate(schoolTemplate, record, withSubjects); });
+    if (!result.ok()) {
+        platform::setLastError(result.error);
+        reportFailure((result.step == CertificateFile::ChangeMany::NotRead ? "Błąd otwarcia pliku do odczytu:\n"
+                                                                           : "Błąd podczas próby zapisu pliku\n")
+                      + file.path() + "\nKod błędu: " + QString::number(result.error)
+                      + "\nSzablon nie został zastosowany.");
+        return;
+    }
+    if (result.changed > 0)
+        m_file.UnsavedChanges = true;
+    m_students.bFunWczytajListeUczniow();
+    // The entry shown before is shown again, with the template's values.
+    const StudentList::Position at = m_students.find(before.studentText, before.document);
+    if (at.isValid()) {
+        QTreeWidgetItem* top = m_tree->topLevelItem(at.row);
+        m_tree->setCurrentItem(at.child < 0 ? top : top->child(at.child));
+        TreeViewClick();
+    }
+    if (!result.damaged.isEmpty())
+        platform::messages().warning(
+            QString("Zapis danych %1 uczniów jest uszkodzony: ich dane zostały bez zmian.").arg(result.damaged.size()),
+            caption);
 }
 
 void MainWindow::DrukujDlaCalejKlasyClick()

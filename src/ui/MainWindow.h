@@ -104,6 +104,7 @@ private slots:
     void EdytujDaneUczniaToolButtonClick();
     void UsunUczniaToolButtonClick();
     void ImportujUczniowZPliku1Click();
+    void ZastosujSzablonDlaCalejKlasyClick();
     void EdytujSwiadectwoToolButtonClick();
     void DrukujToolButtonClick();
     void DrukujDlaCalejKlasyClick();

@@ -63,7 +63,7 @@ TEST(MainWindow, MenusToolbarAndTabsAreAsTabled)
                                           "—", "Szablon danych szkoły", "—", "Koniec"}));
     EXPECT_EQ(menus["Uczniowie"],
               (QStringList{"Dodaj nowego ucznia", "Edytuj dane wybranego ucznia", "Usuń wybranego ucznia", "—",
-                           "Importuj uczniów z pliku..."}));
+                           "Importuj uczniów z pliku...", "Zastosuj szablon dla całej klasy..."}));
     EXPECT_EQ(menus["Świadectwa"],
               (QStringList{"Edytuj wybrane świadectwo / dokument", "Drukuj wybrane świadectwo",
                            "Drukuj dla całej klasy..."}));
