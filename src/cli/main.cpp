@@ -52,11 +52,13 @@ const char kHelp[] =
     "      sprawdza cały plik i wypisuje, u którego ucznia jest coś uszkodzonego\n"
     "      lub czego wydruk nie przejdzie\n"
     "  telmora-cli pdf PLIK --document DOKUMENT [--student KLUCZ]... [--preset NAZWA]\n"
-    "                [--data FOLDER] [--force] -o WYJSCIE.pdf\n"
+    "                [--entries-only] [--data FOLDER] [--force] -o WYJSCIE.pdf\n"
     "      jeden plik PDF z dokumentem wybranych uczniów (lub wszystkich) w kolejności listy,\n"
     "      np. --document \"MEN-I/33/2 ukończenie szkoły\"; układ i ustawienia wydruku\n"
     "      z folderu danych użytkownika albo z FOLDER (Zelvor-Telmora); uczniów, u których\n"
-    "      check znajduje błędy, odmawia drukować (kod 1), a z --force ich pomija\n"
+    "      check znajduje błędy, odmawia drukować (kod 1), a z --force ich pomija;\n"
+    "      --entries-only: tylko wpisane dane (\"Drukuj tylko wpisy\"), na blankiety\n"
+    "      z wydrukowanym całym formularzem\n"
     "  telmora-cli --help\n"
     "  telmora-cli --version\n"
     "\n"
@@ -184,6 +186,7 @@ struct PdfRequest {
     QString file, document, preset, output;
     QList<QByteArray> students;
     bool force = false; // skip the records that check flags instead of refusing the export
+    bool entriesOnly = false;
 };
 
 // The check's verdict decides the export: a record with a finding is not printed. Without
@@ -288,6 +291,7 @@ int pdf(const PdfRequest& request)
     // The two print options as the program reads them at start.
     options.WykreskujPuste = crossOutEmptyFieldsSetting();
     options.PrintNoDots = printWithoutDotsSetting();
+    options.EntriesOnly = request.entriesOnly;
     PdfDevice device(output);
     ClassDocuments documents(file, chosen, entry, options);
     const bool terminal = platform::standardErrorIsTerminal();
@@ -324,7 +328,8 @@ int run(const QStringList& arguments)
     const QCommandLineOption data(QStringLiteral("data"), {}, QStringLiteral("FOLDER"));
     const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("WYJSCIE"));
     const QCommandLineOption force(QStringLiteral("force"));
-    const QList<QCommandLineOption> pdfOptions = {document, student, preset, data, output, force};
+    const QCommandLineOption entriesOnly(QStringLiteral("entries-only"));
+    const QList<QCommandLineOption> pdfOptions = {document, student, preset, data, output, force, entriesOnly};
     parser.addOptions({help, version});
     parser.addOptions(pdfOptions);
     const bool parsed = parser.parse(arguments);
@@ -372,6 +377,7 @@ int run(const QStringList& arguments)
     request.preset = parser.values(preset).value(parser.values(preset).size() - 1);
     request.output = parser.values(output).value(parser.values(output).size() - 1);
     request.force = parser.isSet(force);
+    request.entriesOnly = parser.isSet(entriesOnly);
     for (const QString& key : parser.values(student))
         request.students.append(platform::toCp1250(key));
     if (parser.isSet(data)) {

@@ -1,5 +1,7 @@
 #include "printing/PrintJob.h"
 
+#include "editors/Document.h"
+
 #include "platform/Messages.h"
 #include "platform/ReplaceFileDevice.h"
 #include "program/EventLog.h"
@@ -191,6 +193,19 @@ ComposedDocument::~ComposedDocument() = default;
 bool ComposedDocument::compose(int, DocumentPages& pages)
 {
     pages = *m_pages;
+    return true;
+}
+
+DocumentToPrint::DocumentToPrint(const QString& form, const RenderOptions& options, const Document& document)
+    : PrintDocuments(form, options), m_document(std::make_unique<Document>(document))
+{
+}
+
+DocumentToPrint::~DocumentToPrint() = default;
+
+bool DocumentToPrint::compose(int, DocumentPages& pages)
+{
+    pages = composePages(form(), *m_document, options());
     return true;
 }
 

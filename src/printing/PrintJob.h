@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class Document;
 class QPainter;
 class QPicture;
 struct DocumentPages;
@@ -131,6 +132,9 @@ public:
     const RenderOptions& options() const { return m_options; }
     // Pages of each document: 2 for the certificate, 1 for a grade-sheet page.
     int pageCount() const { return m_pageCount; }
+    // "Drukuj tylko wpisy", chosen in the print dialog: documents composed from here on
+    // draw only the typed texts.
+    void setEntriesOnly(bool entriesOnly) { m_options.EntriesOnly = entriesOnly; }
 
     virtual int count() const = 0;
     // Who the document is for (shown while printing); may be empty.
@@ -160,6 +164,19 @@ public:
 
 private:
     std::unique_ptr<DocumentPages> m_pages;
+};
+
+// One document composed when its turn comes, from a copy of its content taken when the
+// print command ran (the print command's own document).
+class DocumentToPrint : public PrintDocuments {
+public:
+    DocumentToPrint(const QString& form, const RenderOptions& options, const Document& document);
+    ~DocumentToPrint() override;
+    int count() const override { return 1; }
+    bool compose(int index, DocumentPages& pages) override;
+
+private:
+    std::unique_ptr<Document> m_document;
 };
 
 // Told before each document is put into a job: how many steps are done, of how many,

@@ -205,6 +205,8 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, c
         vFunParsujRekordKalibracji(line, record);
 
         for (const Rule& g : family.graphics) {
+            if (options.EntriesOnly)
+                break;
             if (!(family.graphicsOnWholeLine ? line : record.Nazwa).contains(g.text))
                 continue;
             PageSurface& surface = surfaces.page(g.page);
@@ -229,6 +231,9 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, c
             }
         }
         if (!rule)
+            continue;
+        if (options.EntriesOnly
+            && (rule->what == ObjectKind::Caption || rule->what == ObjectKind::Frame || rule->what == ObjectKind::Dots))
             continue;
         PageSurface& surface = surfaces.page(rule->page);
         switch (rule->what) {

@@ -12,6 +12,11 @@ struct RenderOptions {
     bool WykreskujPuste = true; // "Wykreskuj puste pola"
     bool PrintNoDots = false;   // "Druk bez kropek"
 
+    // "Drukuj tylko wpisy": for blanks on which the whole form is printed already, only the
+    // typed texts (and the strokes over empty fields) are drawn, each where it always is;
+    // no captions, lines of dots, frames, emblem or stamp place.
+    bool EntriesOnly = false;
+
     // While the formatting dialog is open, the object of this name (the text of its
     // VariableComboBox) is outlined in red and brought into view.
     bool FormattingMode = false;

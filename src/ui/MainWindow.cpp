@@ -704,12 +704,13 @@ void MainWindow::DrukujToolButtonClick()
     const int entry = DocumentTable::indexOfTreeTitle(strFunWybraneSwiadectwo());
     if (entry < 0)
         return;
-    // Composed for paper now, before the dialog shows; the preview keeps what it shows.
+    // Composed for paper when sent, from the document as it is now, under the print dialog's
+    // choice of entries only; the preview keeps what it shows.
     const QString form = QString::fromLatin1(DocumentTable::schema(entry).formName);
     RenderOptions options = m_options;
     options.PrintingMode = true;
     TFDrukuj::Job job;
-    job.documents = std::make_shared<ComposedDocument>(form, options, composePages(form, m_record.document(entry), options));
+    job.documents = std::make_shared<DocumentToPrint>(form, options, m_record.document(entry));
     m_printDialog->setJob(std::move(job));
     m_printDialog->exec();
     m_printDialog->setJob({});

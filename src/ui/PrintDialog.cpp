@@ -64,6 +64,10 @@ TFDrukuj::TFDrukuj(QWidget* parent) : QDialog(parent), m_printer(QPrinter::HighR
     m_duplex = new QCheckBox(QStringLiteral("Drukuj w trybie duplex"), this);
     m_duplex->setObjectName(QStringLiteral("DuplexCheck"));
     m_duplex->setChecked(false);
+    m_entriesOnly = new QCheckBox(QStringLiteral("Drukuj tylko wpisy"), this);
+    m_entriesOnly->setObjectName(QStringLiteral("DrukujTylkoWpisyCheckBox"));
+    m_entriesOnly->setToolTip(QStringLiteral("Na blankiet z wydrukowanym całym formularzem: tylko wpisane dane, "
+                                             "bez napisów stałych, kropek, ramek, godła i miejsca na pieczęć"));
 
     auto* label3 = new QLabel(QStringLiteral("Ustawienia wydruku"), this);
     label3->setObjectName(QStringLiteral("Label3"));
@@ -154,6 +158,7 @@ TFDrukuj::TFDrukuj(QWidget* parent) : QDialog(parent), m_printer(QPrinter::HighR
     top->addWidget(m_duplex, 0, 2);
     top->addWidget(label3, 1, 0);
     top->addWidget(m_presets, 1, 1);
+    top->addWidget(m_entriesOnly, 1, 2);
     auto* presets = new QGridLayout;
     presets->addWidget(zapisz, 0, 0);
     presets->addWidget(edycja, 0, 1);
@@ -359,6 +364,7 @@ void TFDrukuj::DrukujButtonClick()
     m_printed = false;
     if (!m_job.documents)
         return;
+    m_job.documents->setEntriesOnly(m_entriesOnly->isChecked());
     bool cancelled = false;
     const PrintOutcome outcome = send(*m_job.documents, m_job.progress, &cancelled);
     if (cancelled)

@@ -41,6 +41,8 @@ public:
     QComboBox* printers() const { return m_printers; }
     QComboBox* presets() const { return m_presets; }
     QCheckBox* duplex() const { return m_duplex; }
+    // "Drukuj tylko wpisy": kept for the rest of the run, as the printer is.
+    QCheckBox* entriesOnly() const { return m_entriesOnly; }
     QLineEdit* edit(int index) const { return m_edits[index]; } // file order: L1 R1 T1 B1 L2 R2 T2 B2
     QToolButton* speedButton(int n) const { return m_steps[n - 1]; }
     PresetValues values() const;
@@ -79,6 +81,7 @@ private:
     bool m_printed = false;
     QComboBox* m_printers = nullptr;
     QCheckBox* m_duplex = nullptr;
+    QCheckBox* m_entriesOnly = nullptr;
     QComboBox* m_presets = nullptr;
     std::array<QLineEdit*, 8> m_edits{};
     std::array<QToolButton*, 16> m_steps{};

@@ -290,3 +290,53 @@ TEST_F(CliPdf, CheckAndPdfAgreeOnDamagedRecords)
     EXPECT_EQ(cli({"pdf", root() + "/zly.tlmr", "--document", kCertificate, "--force", "-o", root() + "/x.pdf"}), 1);
     EXPECT_FALSE(QFile::exists(root() + "/x.pdf"));
 }
+
+// --entries-only: the words of the typed texts only, each exactly where the full print
+// puts it; the form's own captions are left to the blank.
+TEST_F(CliPdf, EntriesOnlyKeepsTheTypedWordsInTheirPlacesAndNothingElse)
+{
+    const QString key = u"Ćwiklińska Agnieszka"_qs;
+    const QStringList args = {"pdf", kExample, "--document", kCertificate, "--student", key, "--preset", "Moje"};
+    ASSERT_EQ(cli(args + QStringList{"-o", root() + "/pelny.pdf"}), 0);
+    ASSERT_EQ(cli(args + QStringList{"--entries-only", "-o", root() + "/wpisy.pdf"}), 0);
+    const PdfText full = readPdfText(root() + "/pelny.pdf");
+    const PdfText entries = readPdfText(root() + "/wpisy.pdf");
+    ASSERT_TRUE(full.ok && entries.ok);
+    EXPECT_EQ(entries.pages, 2);
+
+    // What the student's record holds, word by word: exactly the words of the export.
+    ASSERT_TRUE(QFile::copy(kExample, strFunSciezkaKopiiRoboczej()));
+    CurrentRecord record;
+    ASSERT_TRUE(CertificateFile::workingCopy().bFunWczytajDaneUcznia(platform::toCp1250(key), record));
+    const Document& certificate = record.document(DocumentTable::Koniec);
+    QStringList typed;
+    for (int i = 0; i < certificate.schema().fields.size(); ++i) {
+        QByteArray all = certificate.textAt(i);
+        for (const QByteArray& line : certificate.linesAt(i))
+            all += ' ' + line;
+        typed += platform::fromCp1250(all).split(' ', Qt::SkipEmptyParts);
+    }
+    QStringList exported;
+    for (const PdfWord& w : entries.words)
+        exported << w.text;
+    for (const QString& word : exported)
+        EXPECT_TRUE(typed.contains(word)) << "not typed: " << word.toStdString();
+
+    int placed = 0;
+    for (const PdfWord& w : entries.words) {
+        const auto same = std::find_if(full.words.cbegin(), full.words.cend(), [&](const PdfWord& f) {
+            // A typed ending after a printed word ("ukończył" + "a") reads as one word of
+            // the full print that holds the typed one at the same place.
+            return f.page == w.page && f.text.contains(w.text) && f.xMin <= w.xMin + 0.01 && f.xMax >= w.xMax - 0.01
+                   && qAbs(f.yMin - w.yMin) < 0.01 && qAbs(f.yMax - w.yMax) < 0.01;
+        });
+        placed += same != full.words.cend();
+        EXPECT_NE(same, full.words.cend()) << w.text.toStdString();
+    }
+    EXPECT_EQ(placed, entries.words.size());
+    EXPECT_GT(entries.words.size(), 20);
+    // The captions of the form are gone.
+    EXPECT_LT(entries.words.size(), full.words.size() / 2);
+    EXPECT_FALSE(full.on(1, u"ŚWIADECTWO"_qs).isEmpty());
+    EXPECT_TRUE(entries.on(1, u"ŚWIADECTWO"_qs).isEmpty());
+}

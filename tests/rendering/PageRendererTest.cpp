@@ -308,3 +308,49 @@ TEST_F(Renderer, DamagedFormattingFilesNeitherCrashNorHang)
     EXPECT_LE(pages.recorded(1).ops().size(), 40001 / 6 + 1 + 21 + 10);
     EXPECT_LE(pages.recorded(2).ops().size(), 1);
 }
+
+// "Drukuj tylko wpisy": for a blank with the whole form printed on it, only the typed texts
+// (and the strokes over empty fields), each drawn exactly as in a full print.
+TEST_F(Renderer, EntriesOnlyDrawsTheTypedTextsExactlyWhereAFullPrintDoes)
+{
+    layout(kCertificateFile, "<STALY_Ukonczyl_STR1_DATA_LABEL>10,0,300,100,Arial,12,0,0,0,0,0\n"
+                             "<ZMIENNA_Imie_STR2_DATA_EDIT>10,0,300,200,Arial,12,1,0,0,0,0\n"
+                             "<ZMIENNA_Klasa_STR1_DATA_COMBOBOX>10,0,300,300,Times New Roman,14,2,0,0,0,0\n"
+                             "<ZMIENNA_Opis_STR2_DATA_MEMO>10,0,300,400,Arial,12,0,0,0,0,0\n"
+                             "<ZMIENNA_Pusty_STR1_DATA_EDIT>10,500,300,520,Arial,12,0,0,0,0,0\n"
+                             "<STALY_X_STR2_RAMKA>1,2,3,4,Arial,12,0,0,0,0,0\n"
+                             "<STALY_Pusty_STR1_LINIA_Z_KROPEK>0,0,12,50,Arial,12,0,0,0,0,0\n"
+                             "<GRAFIKA: RAMKA ZDJECIA>5,6,7,8,Arial,12,0,0,0,0,0\n"
+                             "<GRAFIKA: ORZELEK>382,50,502,184,Arial,12,0,0,0,0,0\n"
+                             "<GRAFIKA: PIECZATKA>363,1050,522,1209,Arial,12,0,0,0,0,0\n");
+    document.set("STALY_Ukonczyl_STR1_DATA_LABEL", "ukończył");
+    document.set("ZMIENNA_Imie_STR2_DATA_EDIT", "Jan");
+    document.set("ZMIENNA_Klasa_STR1_DATA_COMBOBOX", "IV");
+    document.set("ZMIENNA_Opis_STR2_DATA_MEMO", QStringList{"linia 1", "linia 2"});
+    document.set("ZMIENNA_Pusty_STR1_DATA_EDIT", "");
+    options.WykreskujPuste = true;
+
+    render("TFKoniec", true);
+    QList<DrawOp> full[2] = {pages.recorded(1).ops(), pages.recorded(2).ops()};
+    messages().clear(); // the emblem and the stamp pictures are not installed here
+    options.EntriesOnly = true;
+    render("TFKoniec", true);
+    EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
+
+    EXPECT_EQ(texts(1), (QStringList{"IV"}));
+    EXPECT_EQ(texts(2), (QStringList{"Jan", "linia 1\nlinia 2"}));
+    for (int page = 1; page <= 2; ++page) {
+        const QList<DrawOp>& only = pages.recorded(page).ops();
+        for (const DrawOp& op : only) {
+            EXPECT_TRUE(op.kind == DrawOp::Text || op.kind == DrawOp::Stroke) << op.kind;
+            // The same call, box, font and pen as in the full print.
+            const auto same = std::find_if(full[page - 1].cbegin(), full[page - 1].cend(), [&](const DrawOp& f) {
+                return f.kind == op.kind && f.box == op.box && f.text == op.text && f.font == op.font
+                       && f.from == op.from && f.to == op.to && f.flags == op.flags;
+            });
+            EXPECT_NE(same, full[page - 1].cend()) << qPrintable(op.text);
+        }
+    }
+    // The empty field is still crossed out, as on the full print.
+    EXPECT_EQ(strokes(1).size(), 1);
+}
