@@ -215,6 +215,58 @@ TEST_F(PrintDialog, CalibrationPageOutlinesEveryObjectWithItsName)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// On the shipped layouts the boxes are labelled as a person reads them, each label inside
+// its own box: no two words of the page overlap.
+TEST_F(PrintDialog, CalibrationPageLabelsEveryBoxReadablyWithoutOverlaps)
+{
+    open(kTwoPresets, "B");
+    for (const char* form : {"TFKoniec", "TFArkuszStr2"}) {
+        SCOPED_TRACE(form);
+        TFDrukuj::Job job;
+        RenderOptions options;
+        options.PrintingMode = true;
+        job.documents = std::make_shared<ComposedDocument>(form, options, DocumentPages());
+        dialog->setJob(job);
+        choosePrinter("Plik PDF");
+        const QString pdf = root() + "/proba_" + form + ".pdf";
+        messages().setNextFileName(pdf);
+        click("WydrukProbnyButton");
+        const PdfText text = readPdfText(pdf);
+        ASSERT_TRUE(text.ok);
+        ASSERT_GT(text.words.size(), 100);
+        int overlaps = 0;
+        for (int i = 0; i < text.words.size(); ++i)
+            for (int j = i + 1; j < text.words.size(); ++j) {
+                const PdfWord &a = text.words[i], &b = text.words[j];
+                const double tolerance = 0.05;
+                if (a.page == b.page && a.xMin < b.xMax - tolerance && b.xMin < a.xMax - tolerance
+                    && a.yMin < b.yMax - tolerance && b.yMin < a.yMax - tolerance && overlaps++ < 5)
+                    ADD_FAILURE() << a.text.toStdString() << " over " << b.text.toStdString() << " on page " << a.page;
+            }
+        EXPECT_EQ(overlaps, 0);
+    }
+    // The certificate's PESEL box: its readable name inside it. Stored names stand only
+    // where there is room: beside some labels, not beside all.
+    const PdfText text = readPdfText(root() + "/proba_TFKoniec.pdf");
+    const QList<PdfWord> pesel = text.on(1, "PESEL");
+    ASSERT_FALSE(pesel.isEmpty());
+    bool inBox = false;
+    for (const PdfWord& w : pesel)
+        inBox = inBox || (w.xMin >= 12 + 292 * 178.0 / 885 && w.xMax <= 12 + 592 * 178.0 / 885
+                          && w.yMin >= 8 + 443 * 272.0 / 1314 && w.yMax <= 8 + 465 * 272.0 / 1314 + 0.1);
+    EXPECT_TRUE(inBox);
+    int stored = 0;
+    for (const PdfWord& w : text.words)
+        stored += w.text.startsWith("ZMIENNA_") || w.text.startsWith("STALY_");
+    EXPECT_GT(stored, 10);
+    EXPECT_LT(stored, 150); // of about 200 objects of the certificate's two pages
+    const QString keep = qEnvironmentVariable("TELMORA_CALIBRATION_PDF");
+    if (!keep.isEmpty())
+        QFile::copy(root() + "/proba_TFKoniec.pdf", keep);
+    EXPECT_FALSE(text.on(1, "(orzeł)").isEmpty());
+    EXPECT_FALSE(text.on(1, "GRAFIKA:").isEmpty()); // the emblem's box is tall: both names
+}
+
 // A private CUPS scheduler with a file queue: what the queue receives is checked.
 struct CupsPrinting : PrintDialog {
     std::unique_ptr<PrivateCups> cups;
