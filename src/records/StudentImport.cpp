@@ -5,6 +5,7 @@
 #include "program/EventLog.h"
 #include "records/BirthData.h"
 #include "records/CertificateFile.h"
+#include "records/ClassTemplate.h"
 #include "records/CurrentRecord.h"
 #include "records/RecordFormat.h"
 
@@ -60,6 +61,7 @@ QString importProblemLabel(ImportProblem problem)
     case Unencodable: return u"Znaki, których nie można zapisać w pliku świadectw"_qs;
     case BreaksRecord: return u"Tekst, który uszkodziłby plik świadectw"_qs;
     case UnclosedQuote: return u"Cudzysłów bez zamknięcia (wiersz objął resztę pliku)"_qs;
+    case GuessedSex: return u"Płeć odgadnięta z imienia (bez numeru PESEL)"_qs;
     }
     return {};
 }
@@ -67,7 +69,26 @@ QString importProblemLabel(ImportProblem problem)
 // ---------------------------------------------------------------------------------------------
 // Rows
 
-ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapping)
+std::optional<bool> maleByFirstName(const QString& givenNames)
+{
+    const QString first = givenNames.simplified().section(u' ', 0, 0).section(u'-', 0, 0).toLower();
+    if (first.isEmpty())
+        return std::nullopt;
+    // Men's names ending in "a", and women's names that do not.
+    static const QStringList men = {u"kuba"_qs,   u"barnaba"_qs, u"bonawentura"_qs, u"jarema"_qs, u"kosma"_qs,
+                                    u"dyzma"_qs,  u"zawisza"_qs, u"sasza"_qs,       u"nikita"_qs, u"luka"_qs,
+                                    u"jona"_qs,   u"bodzęta"_qs};
+    static const QStringList women = {u"beatrycze"_qs, u"noemi"_qs,   u"nel"_qs,      u"rut"_qs,
+                                      u"miriam"_qs,    u"karmen"_qs,  u"dolores"_qs,  u"ingrid"_qs,
+                                      u"abigail"_qs,   u"mercedes"_qs, u"inez"_qs};
+    if (men.contains(first))
+        return true;
+    if (women.contains(first))
+        return false;
+    return !first.endsWith(u'a');
+}
+
+ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapping, const QString* sexTyped)
 {
     ImportRow row;
     row.line = record.line;
@@ -102,6 +123,8 @@ ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapp
     out[sPesel] = given[int(ImportField::NrPesel)];
 
     // Sex: the usual spellings of registers and spreadsheets.
+    if (sexTyped)
+        given[int(ImportField::Plec)] = sexTyped->simplified();
     const QString sexText = foldedForMatching(given[int(ImportField::Plec)]);
     bool sexGiven = !sexText.isEmpty();
     bool sexKnown = false, male = false;
@@ -187,6 +210,15 @@ ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapp
         } else if (!agrees.year) {
             row.problems |= BadPesel;
             row.notes << u"rok urodzenia różni się od numeru PESEL"_qs;
+        }
+    }
+    if (!sexKnown && !sexGiven) {
+        // Neither given nor in a valid PESEL: the first name tells, for the user to confirm.
+        if (const std::optional<bool> guess = maleByFirstName(out[sImie])) {
+            sexKnown = true;
+            male = *guess;
+            row.problems |= GuessedSex;
+            row.notes << u"płeć odgadnięta z imienia: %1 (sprawdź)"_qs.arg(male ? kMale : kFemale);
         }
     }
     if (sexKnown) {
@@ -288,6 +320,7 @@ void StudentImport::setHasHeader(bool header)
 void StudentImport::reparse()
 {
     m_records = csv::parse(csv::decode(m_bytes, m_format.encoding), m_format.separator, kMaxImportColumns, m_tooWide);
+    m_sexTyped.clear(); // the records are new: corrections made to the old ones do not fit
     if (m_tooWide.line > 0)
         m_records.clear();
     m_columns = 0;
@@ -341,7 +374,9 @@ void StudentImport::rebuild()
         // Rows with nothing in them (a spreadsheet's trailing ";;;;") are no students.
         if (std::all_of(r.cells.cbegin(), r.cells.cend(), [](const QString& c) { return c.trimmed().isEmpty(); }))
             continue;
-        ImportRow row = interpretRow(r, m_mapping);
+        const auto typed = m_sexTyped.constFind(int(i));
+        ImportRow row = interpretRow(r, m_mapping, typed != m_sexTyped.cend() ? &*typed : nullptr);
+        row.record = int(i);
         if (!row.key.isEmpty()) {
             const QByteArray upper = platform::upperAscii(row.key);
             if (m_existing.contains(upper)) {
@@ -358,6 +393,25 @@ void StudentImport::rebuild()
         }
         m_rows << row;
     }
+}
+
+void StudentImport::setCell(int record, int column, const QString& text)
+{
+    if (record < 0 || record >= m_records.size() || column < 0 || column >= m_columns)
+        return;
+    QStringList& cells = m_records[record].cells;
+    while (cells.size() <= column)
+        cells << QString();
+    cells[column] = text;
+    rebuild();
+}
+
+void StudentImport::setSex(int record, const QString& text)
+{
+    if (record < 0 || record >= m_records.size())
+        return;
+    m_sexTyped.insert(record, text);
+    rebuild();
 }
 
 int StudentImport::countWith(ImportProblem problem) const
@@ -427,7 +481,7 @@ QString megabytesText(qint64 bytes)
     return QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
 }
 
-bool importStudents(const CertificateFile& file, const StudentImport& import, int& added)
+bool importStudents(const CertificateFile& file, const StudentImport& import, int& added, const Document* schoolTemplate)
 {
     added = 0;
     // The new file is written whole beside the old one before it takes its place.
@@ -456,6 +510,8 @@ bool importStudents(const CertificateFile& file, const StudentImport& import, in
                 student.setText(kSlots[i].control, platform::toCp1250(row.values[i]));
             student.StudentKey = row.key;
             bytes = record.recordBytes(row.key);
+            if (schoolTemplate)
+                bytes = recordWithSchoolTemplate(bytes, *schoolTemplate, true);
             return true;
         }
         return false;

@@ -9,8 +9,10 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class CertificateFile;
+class Document;
 
 // Import of students from a list exported by a school register or a spreadsheet (CSV).
 // The file is read whole (such lists are small; a size limit guards against a wrong pick),
@@ -30,9 +32,10 @@ enum ImportProblem : unsigned {
     Unencodable = 1u << 4, // characters Windows-1250 cannot hold
     BreaksRecord = 1u << 5, // a tag of the file's frame, or a control character (RecordBreak)
     UnclosedQuote = 1u << 6, // a quote never closed: the row took the rest of the file
+    GuessedSex = 1u << 7,  // no sex and no PESEL: the sex was guessed from the first name
 };
-inline constexpr std::array<ImportProblem, 7> kImportProblems = {Incomplete, BadPesel, InFile, Repeated,
-                                                                  Unencodable, BreaksRecord, UnclosedQuote};
+inline constexpr std::array<ImportProblem, 8> kImportProblems = {Incomplete, BadPesel,     GuessedSex,   InFile,
+                                                                  Repeated,   Unencodable, BreaksRecord, UnclosedQuote};
 QString importProblemLabel(ImportProblem problem);
 // Rows with these problems are never imported: the certificate file cannot hold them, or
 // the row is not what the list meant.
@@ -48,6 +51,7 @@ inline constexpr int kMaxImportColumns = 200;
 
 struct ImportRow {
     int line = 0;                                  // line of the CSV file
+    int record = -1;                               // its record among the file's, for corrections
     QStringList cells;                             // as read
     std::array<QString, kStudentFieldCount> values; // as they will be stored, in student-block order
     QByteArray key;                                // surname + " " + given name, Windows-1250
@@ -95,6 +99,13 @@ public:
     // Fills the rows again from the records with the current settings.
     void rebuild();
 
+    // Corrections made in the preview: a cell of a record, and the sex of a record typed
+    // as the sex column would give it (it stands in for that column's cell). Both stay
+    // until the file is read again with another encoding or separator.
+    void setCell(int record, int column, const QString& text);
+    void setSex(int record, const QString& text);
+    QString sexTyped(int record) const { return m_sexTyped.value(record); }
+
 private:
     void reparse();
 
@@ -108,12 +119,21 @@ private:
     QSet<QByteArray> m_existing;
     QList<ImportRow> m_rows;
     unsigned m_anyway = 0;
+    QHash<int, QString> m_sexTyped;
 };
 
 // Builds one row from its cells with the mapping: values trimmed, names capitalised as the
 // student dialog does, birth data and sex derived from a valid PESEL where the row lacks
 // them, and the checks made. Keys already in the file and repeats are marked by the caller.
-ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapping);
+// sexTyped, when given, stands for the sex column's cell (a correction in the preview).
+ImportRow interpretRow(const csv::Record& record, const QList<ImportField>& mapping,
+                       const QString* sexTyped = nullptr);
+
+// The sex a Polish first name tells: a name ending in "a" is a woman's (Anna, Zofia), any
+// other a man's (Jan, Jerzy), but for the known exceptions both ways (Kuba, Barnaba,
+// Bonawentura; Beatrycze, Noemi). Only the first of several given names counts; true for
+// a man, nothing for an empty name.
+std::optional<bool> maleByFirstName(const QString& givenNames);
 
 // The upper-cased keys of the records in the file (none when it does not exist).
 bool readExistingKeys(const CertificateFile& file, QSet<QByteArray>& upperKeys);
@@ -136,4 +156,7 @@ QString megabytesText(qint64 bytes);
 // the student dialog appends for a new student: the student block and eleven empty documents.
 // The disk must have room for the whole new file beside the old one first: otherwise
 // nothing is written and the user is told how much is needed.
-bool importStudents(const CertificateFile& file, const StudentImport& import, int& added);
+// With schoolTemplate given, each record is written as the editors write it once the
+// template is loaded (applySchoolTemplate, with the subjects), in the same one step.
+bool importStudents(const CertificateFile& file, const StudentImport& import, int& added,
+                    const Document* schoolTemplate = nullptr);

@@ -1,5 +1,6 @@
 #include "ui/ImportDialog.h"
 
+#include "editors/SchoolTemplate.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
 #include "program/EventLog.h"
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// The notes and the sex stand before the file's own columns.
+constexpr int kFirstFileColumn = 2;
 const QColor kSkippedColour(0xF6, 0xC9, 0xC9); // not imported
 const QColor kAnywayColour(0xFB, 0xEE, 0xB8);  // imported although marked
 
@@ -104,7 +107,10 @@ StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& p
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("PodgladTableWidget"));
     m_table->setAccessibleName(u"Podgląd importowanych wierszy"_qs);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A row that cannot be imported as it stands is corrected here: the file's cells and the
+    // sex can be typed over (F2, a double click, or simply typing).
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setWordWrap(false);
 
@@ -146,6 +152,18 @@ StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& p
     cancel->setObjectName(QStringLiteral("AnulujButton"));
     connect(m_importButton, &QPushButton::clicked, this, &StudentImportDialog::ImportujButtonClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The school's data on every new student's documents in the same step, as the editors'
+    // load buttons would put it; only when a template has been saved.
+    m_schoolTemplate = std::make_unique<Document>(schoolTemplateSchema());
+    bool templateSaved = false;
+    if (!bFunWczytajSzablonDanychSzkoly(*m_schoolTemplate, &templateSaved))
+        templateSaved = false;
+    m_applyTemplate = new QCheckBox(u"Zastosuj szablon danych szkoły do importowanych uczniów"_qs, this);
+    m_applyTemplate->setObjectName(QStringLiteral("SzablonSzkolyCheckBox"));
+    m_applyTemplate->setEnabled(templateSaved);
+    m_applyTemplate->setChecked(templateSaved);
+    if (!templateSaved)
+        m_applyTemplate->setToolTip(u"Szablon danych szkoły nie został jeszcze utworzony."_qs);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_summary, 1);
     buttons->addWidget(m_importButton);
@@ -157,6 +175,7 @@ StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& p
     layout->addWidget(m_detected);
     layout->addWidget(m_table, 1);
     layout->addWidget(choicesBox);
+    layout->addWidget(m_applyTemplate);
     layout->addLayout(buttons);
 
     connect(m_encoding, &QComboBox::currentIndexChanged, this, [this] {
@@ -186,9 +205,12 @@ StudentImportDialog::StudentImportDialog(StudentImport& import, const QString& p
         fillTable();
     });
 
+    connect(m_table, &QTableWidget::itemChanged, this, &StudentImportDialog::cellCorrected);
     fillTable();
     resize(900, 600);
 }
+
+StudentImportDialog::~StudentImportDialog() = default;
 
 bool StudentImportDialog::refusedAsTooWide()
 {
@@ -214,13 +236,15 @@ void StudentImportDialog::fillTable()
 {
     const int columns = m_import.columnCount();
     const QList<ImportRow>& rows = m_import.rows();
+    const QSignalBlocker quiet(m_table); // the table's own filling is no correction
     m_table->clear();
     m_columnCombos.clear();
-    m_table->setColumnCount(columns + 1);
+    m_table->setColumnCount(columns + kFirstFileColumn);
     m_table->setRowCount(int(rows.size()) + 1);
 
-    // The notes first, where the eye starts; then the file's columns.
-    QStringList labels{QStringLiteral("Uwagi")};
+    // The notes first, where the eye starts; the sex as it will be stored, which can be
+    // corrected there; then the file's columns.
+    QStringList labels{QStringLiteral("Uwagi"), u"Płeć"_qs};
     const QStringList headings = m_import.headings();
     for (int c = 0; c < columns; ++c) {
         const QString h = headings.value(c).simplified();
@@ -232,12 +256,13 @@ void StudentImportDialog::fillTable()
     QStringList vertical{QStringLiteral("pole")};
     auto* fieldRow = new QTableWidgetItem(u"pole ucznia w kolumnie:"_qs);
     fieldRow->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fieldRow->setFlags(fieldRow->flags() & ~Qt::ItemIsEditable);
     fieldRow->setForeground(palette().brush(QPalette::PlaceholderText));
     m_table->setItem(0, 0, fieldRow);
     for (int c = 0; c < columns; ++c) {
         auto* combo = new QComboBox(m_table);
         combo->setObjectName(QStringLiteral("KolumnaComboBox%1").arg(c + 1));
-        combo->setAccessibleName(u"Pole ucznia dla kolumny %1"_qs.arg(labels[c + 1]));
+        combo->setAccessibleName(u"Pole ucznia dla kolumny %1"_qs.arg(labels[c + kFirstFileColumn]));
         for (int f = 0; f < kImportFieldCount; ++f)
             combo->addItem(importFieldLabel(ImportField(f)), f);
         combo->setCurrentIndex(int(m_import.mapping(c)));
@@ -245,19 +270,22 @@ void StudentImportDialog::fillTable()
             m_import.setMapping(c, ImportField(index));
             refreshRows();
         });
-        m_table->setCellWidget(0, c + 1, combo);
+        m_table->setCellWidget(0, c + kFirstFileColumn, combo);
         m_columnCombos << combo;
     }
     for (int r = 0; r < rows.size(); ++r) {
         vertical << QString::number(rows[r].line);
-        m_table->setItem(r + 1, 0, new QTableWidgetItem);
+        auto* notes = new QTableWidgetItem;
+        notes->setFlags(notes->flags() & ~Qt::ItemIsEditable);
+        m_table->setItem(r + 1, 0, notes);
+        m_table->setItem(r + 1, 1, new QTableWidgetItem);
         for (int c = 0; c < columns; ++c)
-            m_table->setItem(r + 1, c + 1, new QTableWidgetItem(rows[r].cells.value(c).simplified()));
+            m_table->setItem(r + 1, c + kFirstFileColumn, new QTableWidgetItem(rows[r].cells.value(c).simplified()));
     }
     m_table->setVerticalHeaderLabels(vertical);
     refreshRows();
     m_table->resizeColumnsToContents();
-    for (int c = 0; c <= columns; ++c)
+    for (int c = 0; c < columns + kFirstFileColumn; ++c)
         m_table->setColumnWidth(c, std::min(std::max(m_table->columnWidth(c), c == 0 ? 160 : 110), c == 0 ? 320 : 220));
 }
 
@@ -281,7 +309,8 @@ void StudentImportDialog::refreshRows()
         } else {
             tip = u"Ten wiersz zostanie pominięty."_qs;
         }
-        for (int c = 0; c <= columns; ++c) {
+        const QSignalBlocker quiet(m_table);
+        for (int c = 0; c < columns + kFirstFileColumn; ++c) {
             QTableWidgetItem* item = m_table->item(r + 1, c);
             if (!item)
                 continue;
@@ -291,8 +320,29 @@ void StudentImportDialog::refreshRows()
         QTableWidgetItem* notes = m_table->item(r + 1, 0);
         notes->setText((row.notes + row.derived).join(u"; "_qs));
         notes->setToolTip(notes->text() + u"\n"_qs + tip);
+        // The sex cell: a correction as typed, else what would be stored (a guess marked).
+        QTableWidgetItem* sex = m_table->item(r + 1, 1);
+        const QString typed = m_import.sexTyped(row.record);
+        sex->setText(!typed.isEmpty()            ? typed
+                     : row.problems & GuessedSex ? row.values[2] + u"?"_qs
+                                                 : row.values[2]);
+        sex->setToolTip(u"Wpisz „k” albo „m”, aby poprawić płeć.\n"_qs + tip);
     }
     refreshChoices();
+}
+
+void StudentImportDialog::cellCorrected(QTableWidgetItem* item)
+{
+    const int r = item->row() - 1;
+    const QList<ImportRow>& rows = m_import.rows();
+    if (r < 0 || r >= rows.size() || item->column() < 1)
+        return;
+    const int record = rows[r].record;
+    if (item->column() == 1)
+        m_import.setSex(record, item->text());
+    else
+        m_import.setCell(record, item->column() - kFirstFileColumn, item->text());
+    refreshRows();
 }
 
 void StudentImportDialog::refreshChoices()
@@ -324,7 +374,7 @@ void StudentImportDialog::ImportujButtonClick()
                                           QStringLiteral("Import")))
         return;
     int added = 0;
-    if (!importStudents(m_target, m_import, added))
+    if (!importStudents(m_target, m_import, added, m_applyTemplate->isChecked() ? m_schoolTemplate.get() : nullptr))
         return; // told; the working copy is as it was and the dialog stays open
     m_added = added;
     m_skipped = int(m_import.rows().size()) - added;

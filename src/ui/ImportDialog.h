@@ -4,11 +4,16 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class Document;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 // "Import uczniów z pliku": the preview of a CSV list of students. Encoding and separator
 // as detected, changeable; every column's student field as guessed from its heading,
@@ -20,6 +25,7 @@ class StudentImportDialog : public QDialog {
 public:
     // The import of the file at path, whose bytes are in import already, into target.
     StudentImportDialog(StudentImport& import, const QString& path, CertificateFile target, QWidget* parent = nullptr);
+    ~StudentImportDialog() override;
 
     int added() const { return m_added; }
     int skipped() const { return m_skipped; }
@@ -32,12 +38,15 @@ public:
     QComboBox* choiceCombo(ImportProblem problem) const;
     QLabel* summaryLabel() const { return m_summary; }
     QPushButton* importButton() const { return m_importButton; }
+    QCheckBox* applyTemplateCheck() const { return m_applyTemplate; }
 
 private:
     void ImportujButtonClick();
     void fillTable();
     void refreshRows(); // marks, notes and counts after a change of choice or mapping
     void refreshChoices();
+    // A cell typed over in the preview: the row is read again with it.
+    void cellCorrected(QTableWidgetItem* item);
     // After a change of encoding or separator: a file now too wide is told and refused.
     bool refusedAsTooWide();
 
@@ -53,6 +62,8 @@ private:
     QList<QLabel*> m_choiceLabels;
     QLabel* m_summary = nullptr;
     QPushButton* m_importButton = nullptr;
+    QCheckBox* m_applyTemplate = nullptr;
+    std::unique_ptr<Document> m_schoolTemplate;
     int m_added = 0;
     int m_skipped = 0;
 };

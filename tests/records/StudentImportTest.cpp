@@ -138,7 +138,9 @@ TEST(StudentImport, RowsAreCompletedAndCheckedAsTheDialogWould)
         {"day and month kept, year column", u"Nowak;Jan;;m;3 maja;2001;;;01250312356;"_qs,
          u"Nowak|Jan|mężczyzna|3 maja|2001||||01250312356"_qs, 0},
         {"no surname", u";Jan;;M;;;;;01250312356;"_qs, u"|Jan|mężczyzna|3 maja|2001||||01250312356"_qs, Incomplete},
-        {"no sex and no PESEL", u"Nowak;Jan;;;03.05.2001;;;;;"_qs, u"Nowak|Jan||3 maja|2001||||"_qs,
+        {"no sex and no PESEL: guessed from the name", u"Nowak;Jan;;;03.05.2001;;;;;"_qs,
+         u"Nowak|Jan|mężczyzna|3 maja|2001||||"_qs, GuessedSex | BadPesel},
+        {"no sex, no PESEL, no name", u"Nowak;;;;03.05.2001;;;;;"_qs, u"Nowak|||3 maja|2001||||"_qs,
          Incomplete | BadPesel},
         {"unknown sex", u"Nowak;Jan;;X;;;;;01250312356;"_qs, u"Nowak|Jan||3 maja|2001||||01250312356"_qs,
          Incomplete},
@@ -407,4 +409,47 @@ TEST(StudentImport, TheSizeSaidIsWrittenAndAFullDiskIsToldFirst)
     EXPECT_TRUE(messages().shown().first().text.contains(
         u"Za mało miejsca na dysku, aby zaimportować uczniów.\nPotrzeba: %1 MB, wolne: "_qs.arg(megabytesText(size.bytes))))
         << messages().shown().first().text.toStdString();
+}
+
+TEST(StudentImport, TheSexOfAPolishFirstNameIsGuessedWithItsExceptions)
+{
+    const struct {
+        const char* name;
+        std::optional<bool> male;
+    } cases[] = {
+        {"Anna", false},       {"Zofia Maria", false}, {"Jan", true},          {"Jerzy Anna", true},
+        {"ANNA-Maria", false}, {"Kuba", true},         {"Barnaba", true},      {"Bonawentura", true},
+        {"Kosma", true},       {"Beatrycze", false},   {"Noemi", false},       {"Nel", false},
+        {"", std::nullopt},    {"  ", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(maleByFirstName(QString::fromUtf8(c.name)), c.male) << c.name;
+}
+
+TEST(StudentImport, CorrectionsInThePreviewAreReadAsTheFilesOwnCells)
+{
+    StudentImport im;
+    im.setBytes(u"Nazwisko;Imię;PESEL\r\nNowak;Kuba;\r\nLis;Ewa;9905121234\r\n"_qs.toUtf8());
+    ASSERT_EQ(im.rows().size(), 2);
+    // No sex and no PESEL: guessed, marked for the user to confirm.
+    EXPECT_EQ(im.rows()[0].values[2], u"mężczyzna"_qs);
+    EXPECT_EQ(im.rows()[0].problems, unsigned(GuessedSex | BadPesel));
+    EXPECT_TRUE(im.rows()[0].notes.join(';').contains(u"płeć odgadnięta z imienia: mężczyzna"_qs));
+    EXPECT_EQ(im.countWith(GuessedSex), 2);
+
+    // The sex typed over the guess: no guess any more, the value as the sex column gives it.
+    im.setSex(im.rows()[0].record, "k");
+    EXPECT_EQ(im.rows()[0].values[2], "kobieta");
+    EXPECT_EQ(im.rows()[0].problems, unsigned(BadPesel));
+    im.setSex(im.rows()[0].record, "x");
+    EXPECT_EQ(im.rows()[0].problems, unsigned(Incomplete | BadPesel));
+
+    // A PESEL completed in its cell: the row is clean, sex and birth data from the number.
+    im.setCell(im.rows()[1].record, 2, "99051212342");
+    EXPECT_EQ(im.rows()[1].problems, 0u) << im.rows()[1].notes.join(';').toStdString();
+    EXPECT_EQ(im.rows()[1].values[1], "12 maja");
+    EXPECT_TRUE(im.isChosen(im.rows()[1]));
+    // Read again the other way, the corrections do not fit the new records and go.
+    im.setEncoding(csv::Encoding::Cp1250);
+    EXPECT_EQ(im.sexTyped(0), QString());
 }

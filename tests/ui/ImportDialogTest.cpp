@@ -87,7 +87,7 @@ TEST(ImportDialog, MenuCommandPreviewsMarksAndImportsTheChosenStudents)
         EXPECT_TRUE(d.headerCheck()->isChecked());
         QTableWidget* t = d.table();
         ASSERT_EQ(t->rowCount(), 6); // the field choices and five students
-        EXPECT_EQ(t->horizontalHeaderItem(3)->text(), u"IMIĘ"_qs);
+        EXPECT_EQ(t->horizontalHeaderItem(4)->text(), u"IMIĘ"_qs);
         const QStringList fields = {u"pomiń"_qs, "nazwisko", u"imię"_qs, u"płeć"_qs, "numer PESEL", "urodzony dnia",
                                     "urodzony w (miasto)"};
         for (int c = 0; c < fields.size(); ++c)
@@ -145,17 +145,17 @@ TEST(ImportDialog, FormatAndColumnsCanBeChangedAndTheWindowLooksRight)
     d.columnCombo(1)->setCurrentIndex(int(ImportField::Imie));
     d.columnCombo(2)->setCurrentIndex(int(ImportField::NrPesel));
     EXPECT_EQ(d.summaryLabel()->text(), u"Do zaimportowania: 2 z 2 uczniów; pominiętych: 0. Plik świadectw urośnie o około 0,1 MB."_qs);
-    EXPECT_EQ(d.table()->item(1, 1)->text(), u"Żak"_qs);
+    EXPECT_EQ(d.table()->item(1, 2)->text(), u"Żak"_qs);
     EXPECT_TRUE(notes(d.table(), 1).contains("z numeru PESEL"));
 
     // Read the other way, the Polish letters change and the separator splits nothing.
     d.encodingCombo()->setCurrentIndex(0);
-    EXPECT_NE(d.table()->item(1, 1)->text(), u"Żak"_qs);
+    EXPECT_NE(d.table()->item(1, 2)->text(), u"Żak"_qs);
     d.encodingCombo()->setCurrentIndex(1);
     d.separatorCombo()->setCurrentIndex(1); // comma
-    EXPECT_EQ(d.table()->columnCount(), 2); // one column and the notes
+    EXPECT_EQ(d.table()->columnCount(), 3); // one column, the notes and the sex
     d.separatorCombo()->setCurrentIndex(0);
-    EXPECT_EQ(d.table()->columnCount(), 4);
+    EXPECT_EQ(d.table()->columnCount(), 5);
 
     // The window as the user sees it.
     StudentImport shown;
@@ -198,13 +198,13 @@ TEST(ImportDialog, AFileWithTooManyColumnsIsRefusedBeforeTheWindowOpens)
     im.setBytes("Nazwisko;Imię\r\nNowak;" + QByteArray(250, ',') + "\r\n");
     StudentImportDialog d(im, path, CertificateFile::workingCopy());
     ASSERT_EQ(d.separatorCombo()->currentText(), u"średnik ( ; )"_qs);
-    ASSERT_EQ(d.table()->columnCount(), 3);
+    ASSERT_EQ(d.table()->columnCount(), 4);
     d.separatorCombo()->setCurrentIndex(1); // comma
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, u"Plik ma za dużo kolumn: 251 w wierszu 2, a import uczniów może użyć "
                                           "najwyżej 200.\n\nPrzywrócono poprzednie ustawienie."_qs);
     EXPECT_EQ(d.separatorCombo()->currentText(), u"średnik ( ; )"_qs);
     EXPECT_EQ(im.format().separator, u';');
-    EXPECT_EQ(d.table()->columnCount(), 3);
+    EXPECT_EQ(d.table()->columnCount(), 4);
     EXPECT_EQ(d.columnCombo(1)->currentText(), u"imię"_qs);
 }
