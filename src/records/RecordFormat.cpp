@@ -33,9 +33,14 @@ RecordBreak findRecordBreak(QByteArrayView value)
             break;
         }
     }
+    const auto tooLong = [&] {
+        if (!found && value.size() > kLongestPrintableField)
+            found = {RecordBreak::TooLong, kLongestPrintableField, {}, 0};
+        return found;
+    };
     // Every tag starts with "<": a value without one holds none.
     if (!value.contains('<'))
-        return found;
+        return tooLong();
     const auto earlier = [&](qsizetype at, const QByteArray& tag) {
         if (at >= 0 && (!found || at < found.at))
             found = {RecordBreak::Tag, at, tag, 0};
@@ -44,7 +49,7 @@ RecordBreak findRecordBreak(QByteArrayView value)
         earlier(value.indexOf(tag), tag);
     // The search for a student folds the ASCII letters of the line.
     earlier(platform::upperAscii(value).indexOf(kRecordHeaderPrefix), kRecordHeaderPrefix);
-    return found;
+    return tooLong();
 }
 
 QString recordName(const QByteArray& key, int position)
@@ -64,6 +69,8 @@ QString recordBreakText(const RecordBreak& found)
         return u"znak sterujący o kodzie %1"_qs.arg(found.byte);
     case RecordBreak::Tag:
         return u"znacznik pliku świadectw „%1”"_qs.arg(QString::fromLatin1(found.tag.trimmed()));
+    case RecordBreak::TooLong:
+        return u"tekst dłuższy niż %1 znaków"_qs.arg(kLongestPrintableField);
     }
     return {};
 }

@@ -45,9 +45,10 @@ inline constexpr qsizetype kLongestPrintableField = 10000;
 //    loads the certificate), so the closing tag of every block counts.
 // A block's opening tag and every other angle bracket read back as they stand. A line
 // break ends the field's line; other control characters (not the tab) are no text in
-// Windows-1250, and the file check reports them as damage.
+// Windows-1250, and the file check reports them as damage. A value longer than
+// kLongestPrintableField is refused too: the check reports it, and no box can print it.
 struct RecordBreak {
-    enum Kind { None, LineBreak, ControlCharacter, Tag };
+    enum Kind { None, LineBreak, ControlCharacter, Tag, TooLong };
     Kind kind = None;
     qsizetype at = -1; // where in the value it starts, in bytes
     QByteArray tag;    // the tag, as the file spells it (kind Tag)
@@ -58,5 +59,6 @@ struct RecordBreak {
 // The first thing in a one-line value (Windows-1250 bytes) that would break the record.
 RecordBreak findRecordBreak(QByteArrayView value);
 // What was found, in words for a message: "znacznik pliku świadectw „</KONIEC DANYCH
-// SWIADECTW>”", "znak końca wiersza", "znak sterujący o kodzie 0".
+// SWIADECTW>”", "znak końca wiersza", "znak sterujący o kodzie 0", "tekst dłuższy niż
+// 10000 znaków".
 QString recordBreakText(const RecordBreak& found);

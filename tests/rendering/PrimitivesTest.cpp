@@ -4,6 +4,7 @@
 #include "formatting/FormattingRecord.h"
 #include "rendering/Pictures.h"
 #include "rendering/Primitives.h"
+#include "records/RecordFormat.h"
 #include "rendering/RenderOptions.h"
 
 #include <QDir>
@@ -371,4 +372,36 @@ TEST_F(Graphics, BadRecordsDrawWithoutHarm)
     QPainter onImage(&image);
     onImage.drawPicture(0, 0, picture);
     onImage.end();
+}
+
+// FAULT: a field of megabytes was laid out whole (minutes and gigabytes for one page). No
+// box shows more than kLongestPrintableField characters: the part the alignment shows is
+// drawn, nothing more.
+TEST_F(TextPrimitive, ALineLongerThanAnyBoxIsCutToThePartItsAlignmentShows)
+{
+    const QString line = u"A"_qs + QString(kLongestPrintableField * 5, u'x') + u"Z"_qs;
+    const struct {
+        int alignment;
+        QString starts, ends;
+    } cases[] = {{0, "Ax", "xx"}, {2, "xx", "xZ"}, {1, "xx", "xx"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        surface.clear();
+        text("<T>100,7,400,500,Arial,10," + QByteArray::number(c.alignment) + ",0,0,0,0", line);
+        ASSERT_EQ(surface.ops().size(), 1);
+        const QString& drawn = surface.ops()[0].text;
+        EXPECT_EQ(drawn.size(), kLongestPrintableField);
+        EXPECT_TRUE(drawn.startsWith(c.starts));
+        EXPECT_TRUE(drawn.endsWith(c.ends));
+    }
+    // Justified words: no more of them than the cut line holds.
+    surface.clear();
+    QString words;
+    while (words.size() < kLongestPrintableField * 5)
+        words += u"słowo "_qs;
+    text("<T>100,7,400,500,Arial,10,3,0,0,0,0", words);
+    qsizetype drawn = 0;
+    for (const DrawOp& op : surface.ops())
+        drawn += op.text.size();
+    EXPECT_LE(drawn, kLongestPrintableField);
 }
