@@ -39,6 +39,10 @@ QStringList subfolders(const QString& dir)
 
 bool standardErrorIsTerminal() { return sys::isTerminal(2); }
 
+#ifdef TELMORA_FUZZ_BUILD
+void skipSyncsForFuzzing() { sys::g_syncsSkipped = true; }
+#endif
+
 bool freeSpaceBeside(const QString& path, qint64& bytes)
 {
     const QString dir = QFileInfo(path).absolutePath();

@@ -41,6 +41,12 @@ bool isWritable(const QString& path);
 bool truncateFile(const QString& path, qint64 size);
 // Whether standard error goes to a terminal (progress is shown only there).
 bool standardErrorIsTerminal();
+#ifdef TELMORA_FUZZ_BUILD
+// Fuzz builds only: every write that would sync to the disk does not, so that a fuzz target
+// that goes through the program's own writers is not held up by the disk on every input.
+// Nothing written by a fuzz target needs to survive a crash.
+void skipSyncsForFuzzing();
+#endif
 // The bytes the user may still write beside path (a file, which need not exist, in the
 // folder that would hold it); false with lastError() when the folder cannot be asked.
 bool freeSpaceBeside(const QString& path, qint64& bytes);

@@ -94,10 +94,7 @@ void forEachCrLfPiece(QByteArrayView bytes, const std::function<void(QByteArrayV
     }
 }
 
-LineReader::LineReader(qsizetype bufferSize) : m_cap(qMax<qsizetype>(bufferSize, 16))
-{
-    m_buf = static_cast<char*>(std::malloc(m_cap));
-}
+LineReader::LineReader(qsizetype bufferSize) : m_wanted(qMax<qsizetype>(bufferSize, 16)) {}
 
 LineReader::LineReader(const QString& path, qsizetype bufferSize) : LineReader(bufferSize) { open(path); }
 
@@ -116,11 +113,22 @@ bool LineReader::open(const QString& path)
         return false;
     }
     sys::Status st;
-    if (sys::status(m_fd, st) && st.isDir) { // a folder opens, but cannot be read
+    const bool known = sys::status(m_fd, st);
+    if (known && st.isDir) { // a folder opens, but cannot be read
         sys::close(m_fd);
         m_fd = -1;
         m_error = EISDIR;
         return false;
+    }
+    // A small file is read into a buffer of its own size, not of the size asked for: most
+    // files the program reads are a few kilobytes, and a megabyte each time costs more than
+    // the reading. The buffer still grows for a line longer than it.
+    const qsizetype cap =
+        known ? qsizetype(qBound<qint64>(qMin<qsizetype>(4096, m_wanted), st.size + 1, m_wanted)) : m_wanted;
+    if (m_cap < cap) {
+        std::free(m_buf);
+        m_buf = static_cast<char*>(std::malloc(cap));
+        m_cap = cap;
     }
     m_error = 0;
     m_eof = false;

@@ -62,6 +62,7 @@ private:
     int m_fd = -1;
     int m_error = 0;
     bool m_eof = true;
+    qsizetype m_wanted; // the buffer for a large file
     char* m_buf = nullptr;
     qsizetype m_cap = 0;
     qsizetype m_begin = 0;   // start of the next line

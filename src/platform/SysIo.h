@@ -24,6 +24,10 @@ qint64 readAt(int fd, char* buffer, qint64 size, qint64 offset);
 // Writes all of it; false with errno set.
 bool writeAll(int fd, const char* data, qint64 size);
 bool seek(int fd, qint64 offset); // from the start
+#ifdef TELMORA_FUZZ_BUILD
+// Fuzz builds only (skipSyncsForFuzzing): the syncs below do nothing.
+inline bool g_syncsSkipped = false;
+#endif
 bool sync(int fd);                // data, size and times on the disk
 bool syncData(int fd);            // data and size on the disk
 bool truncate(int fd, qint64 size);

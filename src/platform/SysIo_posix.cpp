@@ -78,9 +78,23 @@ bool writeAll(int fd, const char* data, qint64 size)
 
 bool seek(int fd, qint64 offset) { return ::lseek(fd, offset, SEEK_SET) >= 0; }
 
-bool sync(int fd) { return ::fsync(fd) == 0; }
+bool sync(int fd)
+{
+#ifdef TELMORA_FUZZ_BUILD
+    if (g_syncsSkipped)
+        return true;
+#endif
+    return ::fsync(fd) == 0;
+}
 
-bool syncData(int fd) { return ::fdatasync(fd) == 0; }
+bool syncData(int fd)
+{
+#ifdef TELMORA_FUZZ_BUILD
+    if (g_syncsSkipped)
+        return true;
+#endif
+    return ::fdatasync(fd) == 0;
+}
 
 bool truncate(int fd, qint64 size) { return ::ftruncate(fd, size) == 0; }
 
@@ -117,6 +131,10 @@ bool replace(const QString& from, const QString& to)
 
 void syncFolder(const QString& dir)
 {
+#ifdef TELMORA_FUZZ_BUILD
+    if (g_syncsSkipped)
+        return;
+#endif
     const int fd = ::open(native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);

@@ -161,7 +161,14 @@ bool writeAll(int fd, const char* data, qint64 size)
 
 bool seek(int fd, qint64 offset) { return _lseeki64(fd, offset, SEEK_SET) >= 0; }
 
-bool sync(int fd) { return FlushFileBuffers(handleOf(fd)) || failWithLastWindowsError(); }
+bool sync(int fd)
+{
+#ifdef TELMORA_FUZZ_BUILD
+    if (g_syncsSkipped)
+        return true;
+#endif
+    return FlushFileBuffers(handleOf(fd)) || failWithLastWindowsError();
+}
 
 bool syncData(int fd) { return sync(fd); }
 

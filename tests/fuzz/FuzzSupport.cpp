@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "platform/FileOps.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "program/DataFolder.h"
@@ -43,7 +44,15 @@ void setUp()
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
 
-    static QTemporaryDir home;
+    // The data folder in RAM where the system has a RAM-backed folder, and no sync of what
+    // the program's writers write there (fuzz builds): every input is written where the
+    // program reads it, and a disk would hold each target to a few dozen inputs a second.
+    const QFileInfo ram(QStringLiteral("/dev/shm"));
+    static QTemporaryDir home((ram.isDir() && ram.isWritable() ? ram.filePath() : QDir::tempPath())
+                              + QStringLiteral("/telmora-fuzz-XXXXXX"));
+#ifdef TELMORA_FUZZ_BUILD
+    platform::skipSyncsForFuzzing();
+#endif
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     platform::setInstallDirOverride(QStringLiteral(TELMORA_FUZZ_DATA_DIR));

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // What every fuzz target shares: a Qt application on the offscreen platform, a data folder
-// of its own filled from the installation data, and messages that go nowhere. The targets
+// of its own filled from the installation data (in RAM where the system has a RAM-backed
+// folder, its writes not synced in fuzz builds), and messages that go nowhere. The targets
 // write each input where the program reads that file and call the program's own readers.
 namespace fuzz {
 

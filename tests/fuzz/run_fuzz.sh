@@ -2,7 +2,8 @@
 # Runs the libFuzzer programs of a fuzz build one after the other, each for a bounded time,
 # at low priority:  run_fuzz.sh <fuzz build folder> <seconds per target> [target...]
 # Each target starts from its seeds, its regression inputs and the corpus it grew in earlier
-# runs (kept in the build folder). Every input that crashes, hangs or runs out of memory is
+# runs (kept in the build folder). Each target's speed (inputs a second, from libFuzzer's
+# count of inputs run and the time it ran) is reported after it and in a table at the end. Every input that crashes, hangs or runs out of memory is
 # written into tests/fuzz/regressions/<target>/, where ctest replays it from then on.
 set -uo pipefail
 build=${1:?fuzz build folder}
@@ -14,6 +15,7 @@ list="$build/fuzz_targets.txt"
 [ -f "$list" ] || { echo "no $list: build the fuzz tree first" >&2; exit 2; }
 
 failed=()
+speeds=()
 while read -r name program regressions seeds; do
   [ -n "$name" ] || continue
   if [ "$wanted" != "  " ] && [[ "$wanted" != *" $name "* ]]; then
@@ -30,11 +32,17 @@ while read -r name program regressions seeds; do
   done
   before=$(ls "$regressions" | wc -l)
   echo "== $name: ${seconds} s"
+  started=$(date +%s.%N)
   nice -n 10 "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
       -artifact_prefix="$regressions/" -print_final_stats=1 \
       "$work/corpus" "$work/seeds" "$regressions" >"$work/last.log" 2>&1
   status=$?
+  ended=$(date +%s.%N)
   tail -n 12 "$work/last.log"
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/last.log" | tail -n 1)
+  speed=$(awk -v n="${runs:-0}" -v a="$started" -v b="$ended" 'BEGIN { printf "%d inputs in %.0f s: %.0f inputs/s", n, b - a, (b > a ? n / (b - a) : 0) }')
+  echo "== $name: $speed"
+  speeds+=("$(printf '%-16s %s' "$name" "$speed")")
   after=$(ls "$regressions" | wc -l)
   if [ $status -ne 0 ] || [ "$after" -ne "$before" ]; then
     echo "== $name: FOUND a problem (exit $status); new inputs in $regressions, log $work/last.log"
@@ -44,6 +52,8 @@ while read -r name program regressions seeds; do
   fi
 done <"$list"
 
+echo "Speed of each target:"
+printf '  %s\n' "${speeds[@]}"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Fuzzing found problems in: ${failed[*]}"
   exit 1
