@@ -20,7 +20,12 @@ const QList<QByteArray>& exactTags()
     return tags;
 }
 
-bool isControl(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; }
+// Control characters other than the tab, and the five bytes Windows-1250 leaves undefined
+// (a character outside it can encode to one): the file check reports both as damage.
+bool isControl(unsigned char c)
+{
+    return (c < 0x20 && c != '\t') || c == 0x7f || c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90 || c == 0x98;
+}
 } // namespace
 
 RecordBreak findRecordBreak(QByteArrayView value)
@@ -66,7 +71,8 @@ QString recordBreakText(const RecordBreak& found)
     case RecordBreak::LineBreak:
         return u"znak końca wiersza"_qs;
     case RecordBreak::ControlCharacter:
-        return u"znak sterujący o kodzie %1"_qs.arg(found.byte);
+        return found.byte < 0x80 ? u"znak sterujący o kodzie %1"_qs.arg(found.byte)
+                                 : u"znak spoza strony kodowej Windows-1250"_qs;
     case RecordBreak::Tag:
         return u"znacznik pliku świadectw „%1”"_qs.arg(QString::fromLatin1(found.tag.trimmed()));
     case RecordBreak::TooLong:

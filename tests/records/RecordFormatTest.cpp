@@ -40,6 +40,7 @@ const QList<BreakCase>& breakCases()
         {"a line feed", "a\nb", RecordBreak::LineBreak},
         {"a carriage return", "a\rb", RecordBreak::LineBreak},
         {"a NUL", QByteArray("a\0b", 3), RecordBreak::ControlCharacter},
+        {"a byte Windows-1250 leaves undefined", "a\x90", RecordBreak::ControlCharacter},
         {"the first of two", "</KONIEC DANYCH SWIADECTW>\n", RecordBreak::Tag, "</KONIEC DANYCH SWIADECTW>"},
         {"as long as a box can print", QByteArray(kLongestPrintableField, 'a'), RecordBreak::None},
         {"longer than any box can print", QByteArray(kLongestPrintableField + 1, 'a'), RecordBreak::TooLong},
