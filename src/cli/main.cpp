@@ -17,11 +17,15 @@
 #include "printing/ClassPrint.h"
 #include "printing/MarginPresets.h"
 #include "printing/PrintJob.h"
+#include "register/PrintRecording.h"
+#include "register/PrintRegister.h"
+#include "register/RegisterTable.h"
 #include "rendering/RenderOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
@@ -32,6 +36,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,11 +64,16 @@ const char kHelp[] =
     "      check znajduje błędy, odmawia drukować (kod 1), a z --force ich pomija;\n"
     "      --entries-only: tylko wpisane dane (\"Drukuj tylko wpisy\"), na blankiety\n"
     "      z wydrukowanym całym formularzem\n"
+    "  telmora-cli register PLIK [--from RRRR-MM-DD] [--to RRRR-MM-DD] [--csv WYJSCIE.csv]\n"
+    "                [--data FOLDER]\n"
+    "      wiersze rejestru wydruków dla pliku świadectw PLIK, od najnowszego; z --csv\n"
+    "      zapisuje je do pliku CSV (UTF-8, \";\") zamiast wypisywać\n"
     "  telmora-cli --help\n"
     "  telmora-cli --version\n"
     "\n"
     "Kod wyjścia: 0 gotowe (check: bez uwag), 1 check znalazł błędy,\n"
-    "2 pliku nie można odczytać, 3 nie powstał (poprawny) plik PDF, 64 błędne wywołanie.\n";
+    "2 pliku (lub rejestru) nie można odczytać, 3 nie powstał (poprawny) plik PDF lub CSV,\n"
+    "64 błędne wywołanie.\n";
 
 // Written whole: a NUL in a text from a damaged file must not cut the line short.
 void write(const QString& text, std::FILE* to)
@@ -157,7 +167,7 @@ int check(const QString& path)
 
 // Margin values for the export: the named preset, else the one last chosen in the print
 // dialog, else the first of the file, else the shipped mapping of the whole sheet.
-std::optional<std::array<int, 8>> exportPreset(const QString& name)
+std::optional<std::array<int, 8>> exportPreset(const QString& name, QString& used)
 {
     QStringList names;
     const bool haveFile = platform::fileExists(presetsFile());
@@ -169,6 +179,7 @@ std::optional<std::array<int, 8>> exportPreset(const QString& name)
         if (!names.contains(chosen))
             chosen = names.value(0);
     }
+    used = chosen;
     if (chosen.isEmpty() && name.isEmpty())
         return std::array<int, 8>{5, 205, 0, 297, 5, 205, 0, 297};
     if (!names.contains(chosen)) {
@@ -284,7 +295,8 @@ int pdf(const PdfRequest& request)
     // formatting files every page would come out blank.
     if (!makeDataFolder() || !bFunSprawdzPlikiKatalogi())
         return kFailed;
-    const std::optional<std::array<int, 8>> mm = exportPreset(preset);
+    QString presetUsed;
+    const std::optional<std::array<int, 8>> mm = exportPreset(preset, presetUsed);
     if (!mm)
         return kFailed;
     RenderOptions options;
@@ -300,9 +312,29 @@ int pdf(const PdfRequest& request)
             std::fprintf(stderr, "\r%d/%lld %s\033[K", done + 1, (long long)chosen.size(), student.toUtf8().constData());
         return g_messages.errors == 0;
     };
-    const PrintOutcome result = printDocuments(device, documents, *mm, true, progress);
+    PrintOutcome result = printDocuments(device, documents, *mm, true, progress);
     if (terminal)
         std::fputs("\n", stderr);
+    // The register holds what the file holds: a file removed for its errors was not sent.
+    PrintOutcome recorded = result;
+    if (g_messages.errors > 0) {
+        recorded.documents.fill(DocumentSent::Nothing);
+        recorded.complete = recorded.cancelled = false;
+        recorded.failure = QStringLiteral("Plik PDF nie został zapisany: wystąpiły błędy.");
+    }
+    PrintedJob job;
+    job.certificateFile = file;
+    job.document = document;
+    job.pages = documents.pageCount();
+    job.toPdf = true;
+    job.target = QFileInfo(output).absoluteFilePath();
+    job.preset = presetUsed;
+    QList<PrintedStudent> printed;
+    for (const ClassStudent& s : chosen)
+        printed.append({platform::fromCp1250(s.key), s.position});
+    const QString unrecorded = recordPrint(PrintRegister::ofDataFolder(), job, printed, recorded);
+    if (!unrecorded.isEmpty())
+        err(unrecorded);
     if (g_messages.errors > 0) {
         // An error during the last student comes after the file was written.
         if (result.complete)
@@ -313,6 +345,63 @@ int pdf(const PdfRequest& request)
     if (!result.complete)
         return kFailed;
     err(QStringLiteral("Zapisano %1: uczniów %2").arg(output).arg(result.sent));
+    return kClean;
+}
+
+// The data folder is "Zelvor-Telmora" under the data root; it stands for the user's own
+// from here on. False when the option names no such folder.
+bool useDataOption(const QString& given)
+{
+    const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(given));
+    if (folder.section('/', -1) != QLatin1String("Zelvor-Telmora") || !platform::dirExists(folder))
+        return false;
+    useDataFolder(DataFolder(folder));
+    return true;
+}
+
+// What "register" was asked for.
+struct RegisterRequest {
+    QString file, from, to, csv;
+};
+
+// The register's lines of one certificate file, newest first, through the window's query
+// and columns: printed tab-separated, or written as the window's CSV.
+int listRegister(const RegisterRequest& request)
+{
+    RegisterFilter filter;
+    filter.certificateFile = registerFilePath(request.file);
+    for (auto [text, date] : {std::pair{&request.from, &filter.from}, std::pair{&request.to, &filter.to}}) {
+        if (text->isEmpty())
+            continue;
+        *date = QDate::fromString(*text, QStringLiteral("yyyy-MM-dd"));
+        if (!date->isValid())
+            return usage(QStringLiteral("Błędna data: %1 (wymagana RRRR-MM-DD)").arg(*text));
+    }
+    const PrintRegister reg = PrintRegister::ofDataFolder();
+    QList<RegisterLine> lines;
+    int error = 0;
+    if (!reg.read(lines, &error))
+        return unreadable(reg.path(), error);
+    const QList<const RegisterLine*> shown = queryRegister(lines, filter);
+    if (!request.csv.isEmpty()) {
+        if (!writeRegisterCsv(request.csv, shown, &error)) {
+            err(QStringLiteral("Nie można zapisać pliku %1: %2")
+                    .arg(request.csv, QString::fromLocal8Bit(std::strerror(error))));
+            return kFailed;
+        }
+        err(QStringLiteral("Zapisano %1: wierszy %2").arg(request.csv).arg(shown.size()));
+        return kClean;
+    }
+    QStringList header;
+    for (const RegisterColumn& c : registerColumns())
+        header << c.title;
+    out(header.join('\t'));
+    for (const RegisterLine* line : shown) {
+        QStringList cells;
+        for (const RegisterColumn& c : registerColumns())
+            cells << c.text(*line).replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+        out(cells.join('\t'));
+    }
     return kClean;
 }
 
@@ -329,16 +418,21 @@ int run(const QStringList& arguments)
     const QCommandLineOption output(QStringLiteral("o"), {}, QStringLiteral("WYJSCIE"));
     const QCommandLineOption force(QStringLiteral("force"));
     const QCommandLineOption entriesOnly(QStringLiteral("entries-only"));
+    const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("DATA"));
+    const QCommandLineOption to(QStringLiteral("to"), {}, QStringLiteral("DATA"));
+    const QCommandLineOption csv(QStringLiteral("csv"), {}, QStringLiteral("WYJSCIE"));
     const QList<QCommandLineOption> pdfOptions = {document, student, preset, data, output, force, entriesOnly};
+    const QList<QCommandLineOption> registerOptions = {from, to, csv};
     parser.addOptions({help, version});
     parser.addOptions(pdfOptions);
+    parser.addOptions(registerOptions);
     const bool parsed = parser.parse(arguments);
     const QStringList positional = parser.positionalArguments();
     const QString command = positional.value(0);
     if (!parsed) {
         // A value option at the end has no value; anything else is an option the tool lacks.
         const QString last = arguments.last();
-        for (const QCommandLineOption& o : pdfOptions)
+        for (const QCommandLineOption& o : pdfOptions + registerOptions)
             for (const QString& name : o.names())
                 if (!o.valueName().isEmpty() && last == (name.size() == 1 ? "-" : "--") + name)
                     return usage(QStringLiteral("Brak wartości po %1").arg(last));
@@ -360,14 +454,28 @@ int run(const QStringList& arguments)
         return usage(QStringLiteral("Brak polecenia."));
     if (command == "list" || command == "check") {
         bool options = false;
-        for (const QCommandLineOption& o : pdfOptions)
+        for (const QCommandLineOption& o : pdfOptions + registerOptions)
             options = options || parser.isSet(o);
         if (positional.size() != 2 || options)
             return usage(QStringLiteral("Polecenie %1 wymaga jednego pliku.").arg(command));
         return command == "list" ? list(positional[1]) : check(positional[1]);
     }
+    if (command == "register") {
+        bool options = false;
+        for (const QCommandLineOption& o : pdfOptions)
+            options = options || (parser.isSet(o) && o.names() != data.names());
+        if (positional.size() != 2 || options)
+            return usage(QStringLiteral("Polecenie register wymaga jednego pliku i tylko opcji --from, --to, --csv, --data."));
+        if (parser.isSet(data) && !useDataOption(parser.values(data).last()))
+            return usage(QStringLiteral("--data wymaga folderu danych programu (Zelvor-Telmora)."));
+        const auto last = [&](const QCommandLineOption& o) { return parser.values(o).value(parser.values(o).size() - 1); };
+        return listRegister({positional[1], last(from), last(to), last(csv)});
+    }
     if (command != "pdf")
         return usage(QStringLiteral("Nieznane polecenie: %1").arg(command));
+    for (const QCommandLineOption& o : registerOptions)
+        if (parser.isSet(o))
+            return usage(QStringLiteral("Błędny argument polecenia pdf: --%1").arg(o.names().first()));
     if (positional.size() > 2)
         return usage(QStringLiteral("Błędny argument polecenia pdf: %1").arg(positional[2]));
     // A single value where one is meant: the last one given counts.
@@ -380,14 +488,8 @@ int run(const QStringList& arguments)
     request.entriesOnly = parser.isSet(entriesOnly);
     for (const QString& key : parser.values(student))
         request.students.append(platform::toCp1250(key));
-    if (parser.isSet(data)) {
-        // The data folder is "Zelvor-Telmora" under the data root; it stands for the user's
-        // own from here on.
-        const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(parser.values(data).last()));
-        if (folder.section('/', -1) != QLatin1String("Zelvor-Telmora") || !platform::dirExists(folder))
-            return usage(QStringLiteral("--data wymaga folderu danych programu (Zelvor-Telmora)."));
-        useDataFolder(DataFolder(folder));
-    }
+    if (parser.isSet(data) && !useDataOption(parser.values(data).last()))
+        return usage(QStringLiteral("--data wymaga folderu danych programu (Zelvor-Telmora)."));
     return pdf(request);
 }
 

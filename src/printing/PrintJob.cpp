@@ -23,6 +23,14 @@ long long deviceUnits(int mm, double resolution, double offset)
     return (long long)(inches * (long double)resolution) - (long long)offset;
 }
 
+QString failureText(const PrintDevice& device, const QString& what)
+{
+    QString text = what + "\n" + device.name();
+    if (!device.failure().isEmpty())
+        text += "\n" + device.failure();
+    return text;
+}
+
 } // namespace
 
 PageEdges pageEdges(const std::array<int, 8>& mm, int page)
@@ -163,10 +171,7 @@ std::optional<std::array<int, 8>> presetForPrinting(const QString& presetName, c
 
 void reportPrintFailure(const PrintDevice& device, const QString& what)
 {
-    QString text = what + "\n" + device.name();
-    if (!device.failure().isEmpty())
-        text += "\n" + device.failure();
-    reportFailure(text);
+    reportFailure(failureText(device, what));
 }
 
 PrintDocuments::PrintDocuments(const QString& form, const RenderOptions& options)
@@ -211,38 +216,56 @@ bool DocumentToPrint::compose(int, DocumentPages& pages)
 
 namespace {
 
+// Where a job stopped and why, for the outcome.
+struct JobStop {
+    bool cancelled = false;
+    int at = -1;
+    QString failure;
+};
+
+void fail(const PrintDevice& device, const QString& what, JobStop& stop)
+{
+    stop.failure = failureText(device, what);
+    reportFailure(stop.failure);
+}
+
 // One job: for every document the given sides (1, 2 or both), composed in turn. False
 // when it was cancelled or failed.
 bool oneJob(PrintDevice& device, PrintDocuments& documents, const std::array<int, 8>& mm,
             const QList<int>& sides, int progressBase, int total, const PrintProgress& progress,
-            bool& cancelled)
+            JobStop& stop)
 {
     PageJob job(device, mm);
     if (!job.begin()) {
-        reportPrintFailure(device, QStringLiteral("Nie można rozpocząć wydruku na:"));
+        fail(device, QStringLiteral("Nie można rozpocząć wydruku na:"), stop);
         return false;
     }
     for (int i = 0; i < documents.count(); ++i) {
         if (progress && !progress(progressBase + i, total, documents.name(i))) {
             job.abort();
-            cancelled = true;
+            stop.cancelled = true;
+            stop.at = i;
             return false;
         }
         DocumentPages pages;
         if (!documents.compose(i, pages)) {
             job.abort();
+            stop.at = i;
+            // compose reported its own failure.
+            stop.failure = QStringLiteral("Nie można przygotować stron dokumentu.");
             return false;
         }
         for (int side : sides) {
             if (!job.page(pages.page(side), side)) {
                 job.abort();
-                reportPrintFailure(device, QStringLiteral("Nie można dodać strony do wydruku. Wydruk został przerwany:"));
+                stop.at = i;
+                fail(device, QStringLiteral("Nie można dodać strony do wydruku. Wydruk został przerwany:"), stop);
                 return false;
             }
         }
     }
     if (!job.end()) {
-        reportPrintFailure(device, QStringLiteral("Nie można przekazać wydruku do:"));
+        fail(device, QStringLiteral("Nie można przekazać wydruku do:"), stop);
         return false;
     }
     return true;
@@ -258,19 +281,27 @@ PrintOutcome printDocuments(PrintDevice& device, PrintDocuments& documents, cons
     if (!documents.open())
         return outcome;
     const int count = documents.count();
+    outcome.documents = QList<DocumentSent>(count, DocumentSent::Nothing);
     const bool twoPages = documents.pageCount() == 2;
+    JobStop stop;
     if (!twoPages || duplex || device.isFile()) {
         const QList<int> sides = twoPages ? QList<int>{1, 2} : QList<int>{1};
-        if (oneJob(device, documents, mm, sides, 0, count, progress, outcome.cancelled))
+        if (oneJob(device, documents, mm, sides, 0, count, progress, stop))
             outcome.sent = count;
-    } else if (oneJob(device, documents, mm, {1}, 0, 2 * count, progress, outcome.cancelled)) {
+    } else if (oneJob(device, documents, mm, {1}, 0, 2 * count, progress, stop)) {
         // The fronts are handed over: the sheets must be turned before the backs.
         outcome.frontsSent = true;
+        outcome.documents.fill(DocumentSent::FrontOnly);
         platform::messages().show(documents.turnOverText(), QStringLiteral("Alert"), platform::Icon::Warning,
                                   platform::Buttons::Ok);
-        if (oneJob(device, documents, mm, {2}, count, 2 * count, progress, outcome.cancelled))
+        if (oneJob(device, documents, mm, {2}, count, 2 * count, progress, stop))
             outcome.sent = count;
     }
+    if (outcome.sent == count)
+        outcome.documents.fill(DocumentSent::Whole);
+    outcome.cancelled = stop.cancelled;
+    outcome.stoppedAt = stop.at;
+    outcome.failure = stop.failure;
     outcome.complete = outcome.sent == count;
     return outcome;
 }

@@ -2,6 +2,7 @@
 #include "printing/MarginPresets.h"
 #include "rendering/RenderOptions.h"
 
+#include <QList>
 #include <QRectF>
 #include <QString>
 
@@ -183,12 +184,23 @@ private:
 // and who comes next. False cancels the print.
 using PrintProgress = std::function<bool(int done, int total, const QString& name)>;
 
+// What became of one document of a print: a document counts as sent only when the job
+// holding it was handed over.
+enum class DocumentSent { Whole, FrontOnly, Nothing };
+
 struct PrintOutcome {
     int sent = 0;          // documents whose every page was handed over
     bool complete = false; // every document was handed over
     bool cancelled = false;
     // Without duplex: every front was handed over before the backs' job stopped.
     bool frontsSent = false;
+    // Per document, in print order (empty when the documents could not be opened).
+    QList<DocumentSent> documents;
+    // The document at whose turn the print was cancelled or failed; -1 when it did not stop
+    // at one (it went through, or the job failed to begin or to be handed over).
+    int stoppedAt = -1;
+    // What a failed print reported, as shown; empty when nothing failed.
+    QString failure;
 };
 
 // The one print pipeline: sets the device up (A4, portrait, duplex or not), then sends

@@ -38,6 +38,8 @@ public:
     // Where the program made temporaries outside this folder (beside the user's files), so
     // that those a crash left behind are swept at the next start.
     QString temporariesList() const { return file(QStringLiteral("pliki_tymczasowe.lst")); }
+    // The register of printed documents: one line appended per student and document.
+    QString printRegister() const { return file(QStringLiteral("rejestr_wydrukow.txt")); }
 
 private:
     QString m_path;

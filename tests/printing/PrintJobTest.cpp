@@ -118,10 +118,12 @@ struct Job : ::testing::Test {
         pictures.close();
     }
     // The certificate ("TFKoniec") has two pages, a grade-sheet page one.
+    PrintOutcome last;
     bool print(const QString& form, bool duplex)
     {
         ComposedDocument document(form, RenderOptions(), pages);
-        return printDocuments(device, document, mm, duplex).complete;
+        last = printDocuments(device, document, mm, duplex);
+        return last.complete;
     }
     static QStringList withoutDraws(const QStringList& log)
     {
@@ -215,16 +217,22 @@ TEST_F(Job, FailuresAreReportedAndStopThePrint)
         bool duplex;
         QStringList log;
         int messagesShown;
+        DocumentSent sent; // what the one document became
+        int stoppedAt;
     };
     const Case cases[] = {
-        {"begin", 0, true, {"settings duplex", "begin (messages 0)", "failed begin"}, 1},
-        {"page", 0, true, {"settings duplex", "begin (messages 0)", "newPage", "failed page", "abort"}, 1},
-        {"end", 0, true, {"settings duplex", "begin (messages 0)", "newPage", "end", "failed end"}, 1},
+        {"begin", 0, true, {"settings duplex", "begin (messages 0)", "failed begin"}, 1, DocumentSent::Nothing, -1},
+        {"page", 0, true, {"settings duplex", "begin (messages 0)", "newPage", "failed page", "abort"}, 1,
+         DocumentSent::Nothing, 0},
+        {"end", 0, true, {"settings duplex", "begin (messages 0)", "newPage", "end", "failed end"}, 1,
+         DocumentSent::Nothing, -1},
         // The first side was printed; the second job fails to begin after the prompt.
         {"begin", 1, false,
-         {"settings simplex", "begin (messages 0)", "end", "begin (messages 1)", "failed begin"}, 2},
+         {"settings simplex", "begin (messages 0)", "end", "begin (messages 1)", "failed begin"}, 2,
+         DocumentSent::FrontOnly, -1},
         // The first job fails: no prompt, no second job.
-        {"end", 0, false, {"settings simplex", "begin (messages 0)", "end", "failed end"}, 1},
+        {"end", 0, false, {"settings simplex", "begin (messages 0)", "end", "failed end"}, 1, DocumentSent::Nothing,
+         -1},
     };
     for (const Case& c : cases) {
         messages().clear();
@@ -235,6 +243,10 @@ TEST_F(Job, FailuresAreReportedAndStopThePrint)
         EXPECT_EQ(withoutDraws(device.log), c.log) << c.failOn;
         ASSERT_EQ(messages().shown().size(), c.messagesShown) << c.failOn;
         EXPECT_TRUE(messages().texts().last().contains("fake\npowód")) << c.failOn;
+        // The reason goes with the outcome as it was shown.
+        EXPECT_EQ(last.failure, messages().texts().last()) << c.failOn;
+        EXPECT_EQ(last.documents, QList<DocumentSent>{c.sent}) << c.failOn;
+        EXPECT_EQ(last.stoppedAt, c.stoppedAt) << c.failOn;
     }
 }
 
@@ -271,6 +283,10 @@ TEST_F(Job, ManyDocumentsShareOneJobOrGoAsFrontsThenBacks)
             });
         EXPECT_EQ(outcome.complete, c.complete) << c.duplex;
         EXPECT_EQ(outcome.sent, c.complete ? 3 : 0);
+        // What each document became, and where the print stopped.
+        EXPECT_EQ(outcome.documents, QList<DocumentSent>(3, c.complete ? DocumentSent::Whole : DocumentSent::Nothing));
+        EXPECT_EQ(outcome.stoppedAt, c.failing);
+        EXPECT_EQ(outcome.failure.isEmpty(), c.complete);
         EXPECT_EQ(withoutDraws(device.log), c.log) << c.duplex;
         if (!c.duplex) {
             EXPECT_EQ(progress, (QStringList{"0/6 uczeń 0", "1/6 uczeń 1", "2/6 uczeń 2", "3/6 uczeń 0", "4/6 uczeń 1",
