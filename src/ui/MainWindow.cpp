@@ -26,9 +26,11 @@
 #include "ui/SchoolTemplateDialog.h"
 #include "ui/ImportDialog.h"
 #include "ui/PrintDialog.h"
+#include "ui/RegisterWindow.h"
 #include "ui/PreviewPane.h"
 #include "ui/ClassPrintDialog.h"
 #include "printing/ClassPrint.h"
+#include "platform/LineFile.h"
 #include "platform/TextCodec.h"
 #include "printing/PrintJob.h"
 
@@ -93,6 +95,16 @@ MainWindow::MainWindow(QWidget* parent)
     m_aboutDialog = new TFOProgramie(this);
     m_logWindow = new LogWindow(this);
     m_printDialog = new TFDrukuj(this);
+    // A register that cannot be written stops no print: it is said once, beside the file.
+    connect(m_printDialog, &TFDrukuj::registerNotWritten, this, [this](const QString& text) {
+        auto* label = m_statusBar->findChild<QLabel*>("RejestrStatusLabel");
+        if (!label) {
+            label = new QLabel(m_statusBar);
+            label->setObjectName("RejestrStatusLabel");
+            m_statusBar->addPermanentWidget(label);
+        }
+        label->setText(text);
+    });
     m_formattingDialog = new TFKalibracja(m_record, m_students, *m_preview, this);
     connect(m_formattingDialog, &TFKalibracja::printNoDotsChosen, this, &MainWindow::followPrintNoDots);
     m_updateWindow = new TFAktualizacja([this] { m_window.MustClose = true; }, this);
@@ -170,6 +182,8 @@ void MainWindow::buildMenus()
     addCommand(swiadectwa, "Drukuj wybrane świadectwo", "Drukujwybranewiadectwo1", &MainWindow::DrukujToolButtonClick)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     addCommand(swiadectwa, "Drukuj dla całej klasy...", "DrukujDlaCalejKlasy1", &MainWindow::DrukujDlaCalejKlasyClick);
+    swiadectwa->addSeparator();
+    addCommand(swiadectwa, "Rejestr wydruków", "RejestrWydrukow1", &MainWindow::RejestrWydrukowClick);
 
     QMenu* ustawienia = bar->addMenu("Ustawienia");
     ustawienia->setObjectName("Ustawienia1");
@@ -711,6 +725,12 @@ void MainWindow::DrukujToolButtonClick()
     options.PrintingMode = true;
     TFDrukuj::Job job;
     job.documents = std::make_shared<DocumentToPrint>(form, options, m_record.document(entry));
+    if (QTreeWidgetItem* item = m_tree->currentItem()) {
+        const int row = m_tree->indexOfTopLevelItem(item->parent() ? item->parent() : item);
+        if (row >= 0 && row < m_students.count())
+            job.students = {{platform::fromCp1250(m_students.key(row)), m_students.position(row)}};
+    }
+    job.printed = printedJob(entry, 0);
     m_printDialog->setJob(std::move(job));
     m_printDialog->exec();
     m_printDialog->setJob({});
@@ -918,10 +938,18 @@ void MainWindow::DrukujDlaCalejKlasyClick()
     const QString repeated = repeatedStudentsText(students);
     if (!repeated.isEmpty() && !platform::messages().question(repeated + "\nCzy drukować dalej?", "Drukowanie dla całej klasy"))
         return;
+    printStudents(students, entry, 0);
+}
+
+void MainWindow::printStudents(const QList<ClassStudent>& students, int entry, int reprintOf)
+{
     auto documents = std::make_shared<ClassDocuments>(m_students.file().path(), students, entry, m_options);
     std::unique_ptr<QProgressDialog> progress;
     TFDrukuj::Job job;
     job.documents = documents;
+    for (const ClassStudent& s : students)
+        job.students.append({platform::fromCp1250(s.key), s.position});
+    job.printed = printedJob(entry, reprintOf);
     job.progress = [&](int done, int total, const QString& student) {
         if (!progress) {
             progress = std::make_unique<QProgressDialog>(QString(), "Anuluj", 0, total, this);
@@ -949,4 +977,47 @@ void MainWindow::DrukujDlaCalejKlasyClick()
     m_printDialog->setJob(std::move(job));
     m_printDialog->exec();
     m_printDialog->setJob({});
+}
+
+PrintedJob MainWindow::printedJob(int entry, int reprintOf) const
+{
+    PrintedJob printed;
+    printed.certificateFile = m_file.CurrentFile;
+    printed.document = DocumentTable::schema(entry).treeTitle;
+    printed.reprintOf = reprintOf;
+    return printed;
+}
+
+void MainWindow::RejestrWydrukowClick()
+{
+    if (!m_registerWindow) {
+        m_registerWindow = new RegisterWindow(this);
+        m_registerWindow->setReprint([this](const RegisterLine& line) { return reprint(line); });
+    }
+    m_registerWindow->setCurrentFile(m_file.CurrentFile);
+    m_registerWindow->show();
+    m_registerWindow->raise();
+    m_registerWindow->activateWindow();
+}
+
+bool MainWindow::reprint(const RegisterLine& line)
+{
+    const int entry = DocumentTable::indexOfTreeTitle(line.document);
+    // The record printed then: at its place when the key still stands there, else the
+    // first of the key.
+    const QByteArray key = platform::upperAscii(platform::toCp1250(line.student));
+    int row = -1;
+    for (int r = 0; r < m_students.count(); ++r) {
+        if (platform::upperAscii(m_students.key(r)) != key)
+            continue;
+        if (row < 0 || m_students.position(r) == line.position)
+            row = r;
+    }
+    if (entry < 0 || row < 0) {
+        platform::messages().warning(QString("Nie ma ucznia %1 w otwartym pliku świadectw.").arg(line.student),
+                                     "Rejestr wydruków");
+        return false;
+    }
+    printStudents({{m_students.key(row), m_students.position(row)}}, entry, line.number);
+    return true;
 }

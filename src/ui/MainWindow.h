@@ -3,6 +3,8 @@
 #include "records/FileCommands.h"
 #include "records/FileState.h"
 #include "records/StudentList.h"
+#include "printing/ClassPrint.h"
+#include "register/PrintRecording.h"
 #include "rendering/RenderOptions.h"
 
 #include <QMainWindow>
@@ -22,6 +24,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class LogWindow;
 class PreviewPane;
+class RegisterWindow;
 class TFDaneUcznia;
 class EditorWindow;
 class TFDaneSzkoly;
@@ -81,6 +84,8 @@ public:
     EditorWindow* editor(int entry);
     TFDaneSzkoly* schoolTemplateDialog();
     TFDrukuj* printDialog() const { return m_printDialog; }
+    // "Rejestr wydruków", made when first opened.
+    RegisterWindow* registerWindow() const { return m_registerWindow; }
     // The formatting dialog; an editor's "Ustawienia czcionki" opens it for its own type.
     TFKalibracja* formattingDialog() const { return m_formattingDialog; }
 
@@ -108,6 +113,7 @@ private slots:
     void EdytujSwiadectwoToolButtonClick();
     void DrukujToolButtonClick();
     void DrukujDlaCalejKlasyClick();
+    void RejestrWydrukowClick();
     void Formatowaniewiadectwapodstawowe1Click();
     void Ustawieniaczcionki1Click();
     void Oprogramie1Click();
@@ -143,6 +149,14 @@ private:
     // Rebuilds the tree from the student list: every student collapsed, nothing selected.
     void rebuildTree();
     TreeSelection selection() const;
+    // Sends one document of the students, in their order, through the print dialog as one
+    // job; reprintOf names the spoiled register line it replaces (0: a first print).
+    void printStudents(const QList<ClassStudent>& students, int entry, int reprintOf);
+    // What the register is told of a print from this window.
+    PrintedJob printedJob(int entry, int reprintOf) const;
+    // Prints a spoiled register line's document again; false when its student is not in
+    // the open file (the user was told).
+    bool reprint(const RegisterLine& line);
     // Runs the renderer of the document with this tree title for the preview.
     void previewDocument(const QString& treeTitle);
     // The formatting dialog chose "Druk bez kropek": the box follows and the setting is
@@ -184,6 +198,7 @@ private:
     TFDaneUcznia* m_studentDialog = nullptr;
     LogWindow* m_logWindow = nullptr;
     TFDrukuj* m_printDialog = nullptr;
+    RegisterWindow* m_registerWindow = nullptr;
     EditorWindow* m_editors[DocumentTable::Count] = {};
     TFDaneSzkoly* m_schoolTemplate = nullptr;
     TFKalibracja* m_formattingDialog = nullptr;

@@ -76,6 +76,16 @@ TFDrukuj::TFDrukuj(QWidget* parent) : QDialog(parent), m_printer(QPrinter::HighR
     m_presets->setAccessibleName(QStringLiteral("Ustawienia wydruku"));
     m_presets->setMinimumContentsLength(20);
     label3->setBuddy(m_presets);
+    // Blanks are strict-accountability prints: the register keeps each one's number.
+    auto* blankLabel = new QLabel(QStringLiteral("Numer pierwszego druku"), this);
+    blankLabel->setObjectName(QStringLiteral("NumerDrukuLabel"));
+    m_firstBlank = new QLineEdit(this);
+    m_firstBlank->setObjectName(QStringLiteral("NumerDrukuEdit"));
+    m_firstBlank->setAccessibleName(QStringLiteral("Numer pierwszego druku"));
+    m_firstBlank->setPlaceholderText(QStringLiteral("np. AB 0012345 (nieobowiązkowe)"));
+    m_firstBlank->setToolTip(QStringLiteral("Seria i numer pierwszego druku; przy wydruku dla klasy kolejne druki "
+                                            "dostają kolejne numery w rejestrze wydruków."));
+    blankLabel->setBuddy(m_firstBlank);
 
     auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
@@ -159,6 +169,8 @@ TFDrukuj::TFDrukuj(QWidget* parent) : QDialog(parent), m_printer(QPrinter::HighR
     top->addWidget(label3, 1, 0);
     top->addWidget(m_presets, 1, 1);
     top->addWidget(m_entriesOnly, 1, 2);
+    top->addWidget(blankLabel, 2, 0);
+    top->addWidget(m_firstBlank, 2, 1);
     auto* presets = new QGridLayout;
     presets->addWidget(zapisz, 0, 0);
     presets->addWidget(edycja, 0, 1);
@@ -353,9 +365,11 @@ PrintOutcome TFDrukuj::send(PrintDocuments& documents, const PrintProgress& prog
             return {};
         }
         PdfDevice pdf(path);
+        m_sentTo = path;
         return run(pdf);
     }
     PrinterDevice printer(m_printer);
+    m_sentTo = printer.name();
     return run(printer);
 }
 
@@ -365,14 +379,53 @@ void TFDrukuj::DrukujButtonClick()
     if (!m_job.documents)
         return;
     m_job.documents->setEntriesOnly(m_entriesOnly->isChecked());
+    std::optional<BlankNumber> firstBlank;
+    if (!firstBlankNumber(firstBlank))
+        return;
     bool cancelled = false;
     const PrintOutcome outcome = send(*m_job.documents, m_job.progress, &cancelled);
     if (cancelled)
         return;
+    if (!m_job.students.isEmpty()) {
+        PrintedJob printed = m_job.printed;
+        printed.pages = m_job.documents->pageCount();
+        printed.toPdf = pdfChosen();
+        printed.target = m_sentTo;
+        printed.preset = m_presets->currentText();
+        printed.firstBlank = firstBlank;
+        const QString unrecorded = recordPrint(PrintRegister::ofDataFolder(), printed, m_job.students, outcome);
+        if (!unrecorded.isEmpty())
+            emit registerNotWritten(unrecorded);
+        // The next print starts on the next blank.
+        if (firstBlank)
+            m_firstBlank->setText(firstBlank->at(outcome.documents.count(DocumentSent::Whole)
+                                                 + outcome.documents.count(DocumentSent::FrontOnly)));
+    }
     m_printed = outcome.complete;
     if (m_job.finished)
         m_job.finished(outcome);
     accept();
+}
+
+bool TFDrukuj::firstBlankNumber(std::optional<BlankNumber>& number) const
+{
+    number.reset();
+    const QString typed = m_firstBlank->text().trimmed();
+    if (typed.isEmpty())
+        return true;
+    QString why;
+    number = parseBlankNumber(typed, &why);
+    if (number && number->at(m_job.documents->count() - 1).isEmpty())
+        why = QStringLiteral("Numery %1 druków od \"%2\" nie zmieszczą się w %3 cyfrach numeru.")
+                  .arg(m_job.documents->count())
+                  .arg(number->text())
+                  .arg(number->digits.size());
+    else if (number)
+        return true;
+    number.reset();
+    platform::messages().warning(why, QStringLiteral("Numer pierwszego druku"));
+    m_firstBlank->setFocus();
+    return false;
 }
 
 void TFDrukuj::WydrukProbnyButtonClick()

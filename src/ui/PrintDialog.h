@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/PrintJob.h"
+#include "register/PrintRecording.h"
 
 #include <QDialog>
 #include <QPrinter>
@@ -35,6 +36,11 @@ public:
         std::shared_ptr<PrintDocuments> documents;
         PrintProgress progress;
         std::function<void(const PrintOutcome&)> finished;
+        // What the register is told of the print: the documents' owners in print order
+        // (none: nothing is recorded), and the file, document and reprint they belong to;
+        // the target, preset and first blank number come from the dialog.
+        QList<PrintedStudent> students;
+        PrintedJob printed;
     };
     void setJob(Job job);
 
@@ -43,6 +49,7 @@ public:
     QCheckBox* duplex() const { return m_duplex; }
     // "Drukuj tylko wpisy": kept for the rest of the run, as the printer is.
     QCheckBox* entriesOnly() const { return m_entriesOnly; }
+    QLineEdit* firstBlank() const { return m_firstBlank; }
     QLineEdit* edit(int index) const { return m_edits[index]; } // file order: L1 R1 T1 B1 L2 R2 T2 B2
     QToolButton* speedButton(int n) const { return m_steps[n - 1]; }
     PresetValues values() const;
@@ -50,6 +57,10 @@ public:
     QPrinter& printer() { return m_printer; }
     // True when the last "Drukuj" handed every page over.
     bool printed() const { return m_printed; }
+
+signals:
+    // The register could not be written (the print went on); said once per print.
+    void registerNotWritten(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,10 +86,15 @@ private:
     // Sends the documents to the chosen printer or into a PDF file. cancelled: the file
     // name was not given (nothing was tried).
     PrintOutcome send(PrintDocuments& documents, const PrintProgress& progress, bool* cancelled);
+    // The blank number typed for the job's documents, checked; false when it was refused
+    // (the user was told).
+    bool firstBlankNumber(std::optional<BlankNumber>& number) const;
 
     Job m_job;
     QPrinter m_printer;
     bool m_printed = false;
+    QString m_sentTo; // the printer or the PDF file of the last send
+    QLineEdit* m_firstBlank = nullptr;
     QComboBox* m_printers = nullptr;
     QCheckBox* m_duplex = nullptr;
     QCheckBox* m_entriesOnly = nullptr;

@@ -66,7 +66,7 @@ TEST(MainWindow, MenusToolbarAndTabsAreAsTabled)
                            "Importuj uczniów z pliku...", "Zastosuj szablon dla całej klasy..."}));
     EXPECT_EQ(menus["Świadectwa"],
               (QStringList{"Edytuj wybrane świadectwo / dokument", "Drukuj wybrane świadectwo",
-                           "Drukuj dla całej klasy..."}));
+                           "Drukuj dla całej klasy...", "—", "Rejestr wydruków"}));
     EXPECT_EQ(menus["Ustawienia"], (QStringList{"Formatowanie podstawowe ( tylko zmienne )",
                                                 "Formatowanie zaawansowane ( wszystkie obiekty )"}));
     EXPECT_EQ(menus["Pomoc"], (QStringList{"O programie", "Sprawdź czy jest nowa wersja", "—", "Instrukcja obsługi",
