@@ -397,6 +397,8 @@ void MainWindow::vFunUstawTytulOkna()
         setWindowTitle(programWindowTitle());
         return;
     }
+    if (m_file.ReadOnly && !m_file.CurrentFile.isEmpty())
+        file += QStringLiteral(" (tylko do odczytu)"); // someone else had it open: saved only elsewhere
     setWindowTitle(file + (m_file.UnsavedChanges ? QStringLiteral("*") : QString()) + QStringLiteral(" — ")
                    + programWindowTitle());
 }

@@ -757,6 +757,12 @@ TEST(MainWindow, AnOpenFileIsLockedUntilTheProgramEndsAndAKilledProgramsLockIsOf
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_TRUE(messages().shown()[0].text.startsWith("Plik jest otwarty przez " + platform::userName()));
     EXPECT_TRUE(w.fileState().CurrentFile.isEmpty());
+    messages().clear();
+    messages().setNextAnswer(platform::Answer::Yes); // "Tylko do odczytu"
+    w.openCommandLineFile(file);
+    EXPECT_EQ(w.fileState().CurrentFile, file);
+    EXPECT_TRUE(w.windowTitle().startsWith("klasa.tlmr (tylko do odczytu) — ")) << qPrintable(w.windowTitle());
+    EXPECT_EQ(w.findChild<QStatusBar*>("StatusBar")->currentMessage(), file + " (tylko do odczytu)");
 
     other.kill();
     other.waitForFinished();
@@ -766,6 +772,7 @@ TEST(MainWindow, AnOpenFileIsLockedUntilTheProgramEndsAndAKilledProgramsLockIsOf
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_TRUE(messages().shown()[0].text.contains("nie zamknął go prawidłowo"));
     EXPECT_EQ(w.fileState().CurrentFile, file);
+    EXPECT_TRUE(w.windowTitle().startsWith("klasa.tlmr — ")) << qPrintable(w.windowTitle());
     ASSERT_TRUE(LockOwner::fromBytes(readFile(lock), owner));
     EXPECT_EQ(owner.process, QCoreApplication::applicationPid());
 }
