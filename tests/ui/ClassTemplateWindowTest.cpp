@@ -68,22 +68,6 @@ void saveTemplate()
     ASSERT_TRUE(bFunZapiszSzablonDanychSzkoly(t));
 }
 
-// Runs step on the widget find() gives once it is shown, from whatever event loop runs then.
-void whenShown(QObject* owner, std::function<QWidget*()> find, std::function<void(QWidget*)> step)
-{
-    auto* timer = new QTimer(owner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, find, step] {
-        QWidget* w = find();
-        if (!w || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(w);
-    });
-    timer->start();
-}
-
 struct ClassTemplate : ::testing::Test {
     std::unique_ptr<MainWindow> w;
     QByteArray example;

@@ -35,22 +35,6 @@ namespace {
 
 const QString kExample = QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr");
 
-// Runs step on the widget find() gives once it is shown, from whatever event loop runs then.
-void whenShown(QObject* owner, std::function<QWidget*()> find, std::function<void(QWidget*)> step)
-{
-    auto* timer = new QTimer(owner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, find, step] {
-        QWidget* w = find();
-        if (!w || !w->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(w);
-    });
-    timer->start();
-}
-
 struct RegisterWindowTest : ::testing::Test {
     std::unique_ptr<MainWindow> w;
     QString file;

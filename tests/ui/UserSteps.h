@@ -4,8 +4,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // Runs the menu command of that object name.
 inline void runCommand(QObject* window, const char* actionName)
@@ -36,4 +40,21 @@ inline void clickButton(QWidget* window, const QString& caption)
             return;
         }
     FAIL() << "no button " << caption.toStdString();
+}
+
+// Runs step on the widget find() gives once it is shown, from whatever event loop runs then
+// (a dialog's exec, a progress dialog's processEvents).
+inline void whenShown(QObject* owner, std::function<QWidget*()> find, std::function<void(QWidget*)> step)
+{
+    auto* timer = new QTimer(owner);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, find, step] {
+        QWidget* w = find();
+        if (!w || !w->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(w);
+    });
+    timer->start();
 }
