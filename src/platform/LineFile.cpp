@@ -202,8 +202,11 @@ QByteArrayView LineReader::lineAt(qsizetype from, qsizetype to) const
 bool LineReader::next(QByteArrayView& line)
 {
     for (;;) {
-        const char* start = m_buf + m_begin + m_scanned;
-        const char* nl = static_cast<const char*>(std::memchr(start, '\n', m_end - m_begin - m_scanned));
+        const qsizetype unscanned = m_end - m_begin - m_scanned;
+        // memchr may not be given a null buffer, even for no bytes (nothing is read before the first fill).
+        const char* nl = unscanned > 0
+            ? static_cast<const char*>(std::memchr(m_buf + m_begin + m_scanned, '\n', unscanned))
+            : nullptr;
         if (nl) {
             const qsizetype at = nl - m_buf;
             line = lineAt(m_begin, at);
