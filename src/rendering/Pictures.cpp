@@ -5,8 +5,10 @@
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QMutex>
 #include <QtEndian>
 
 namespace {
@@ -59,6 +61,44 @@ bool isWholeMetafile(const QByteArray& emf)
     return false;
 }
 
+// The bytes read last and what they gave. A class print draws the same stamp and emblem on
+// every page: decoded once, the stamp stays one picture (one cache key, so one image in a
+// PDF) and the emblem is converted once. The file is still read at every use, so a changed
+// file is seen at once.
+template <typename Result>
+class LastDecoded {
+public:
+    template <typename Decode>
+    Result get(const QByteArray& bytes, Decode decode)
+    {
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (m_valid && m_bytes == bytes)
+                return m_result;
+        }
+        Result result = decode(bytes);
+        const QMutexLocker lock(&m_mutex);
+        m_bytes = bytes;
+        m_result = result;
+        m_valid = true;
+        return result;
+    }
+
+private:
+    QMutex m_mutex;
+    bool m_valid = false;
+    QByteArray m_bytes;
+    Result m_result;
+};
+
+QImage decodePicture(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).read();
+}
+
 } // namespace
 
 QString stampFile() { return dataFolder().pictures() + QStringLiteral("/m_p.bmp"); }
@@ -76,8 +116,11 @@ QImage loadPicture(const QString& path)
         reportMissing(path, code);
         return {};
     }
-    QImageReader reader(path);
-    QImage image = reader.read();
+    static LastDecoded<QImage> last;
+    QByteArray bytes;
+    QImage image;
+    if (readWhole(path, bytes))
+        image = last.get(bytes, decodePicture);
     if (image.isNull())
         reportDamagedPicture(path);
     return image;
@@ -99,8 +142,9 @@ QByteArray loadMetafile(const QString& path)
     }
     QByteArray emf;
     QByteArray drawable;
+    static LastDecoded<QByteArray> last;
     if (readWhole(path, emf))
-        drawable = metafileToDrawable(emf);
+        drawable = last.get(emf, metafileToDrawable);
     if (drawable.isEmpty()) {
         reportDamagedPicture(path);
         return {};

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The pictures the primitives draw when printing: the stamp place "grafika/m_p.bmp" and
-// the emblem "grafika/orzel.emf". Read afresh at every use.
+// the emblem "grafika/orzel.emf". Read afresh at every use, and decoded again only when
+// the bytes differ from those read last.
 
 QString stampFile(); // main data folder + "/grafika/m_p.bmp"
 QString emblemFile();   // main data folder + "/grafika/orzel.emf"
