@@ -112,9 +112,17 @@ QList<PageTexts> sampleTexts(int count)
         vFunRysujSwiadectwo("TFKoniec", student(i).document(DocumentTable::Koniec), options, pages);
         PageTexts t;
         for (int n = 0; n < 2; ++n)
-            for (const DrawOp& op : pages.recorded(n + 1).ops())
+            for (const DrawOp& op : pages.recorded(n + 1).ops()) {
                 if (op.kind == DrawOp::Text || op.kind == DrawOp::TextAt)
                     t.pages[n].append(op);
+                // A row of dots: each dot a text of its own, as plain drawing draws it.
+                for (qsizetype k = 0; op.kind == DrawOp::TextRow && k < op.row.size(); ++k) {
+                    DrawOp dot = op;
+                    dot.kind = DrawOp::TextAt;
+                    dot.from = op.row[k];
+                    t.pages[n].append(dot);
+                }
+            }
         out.append(t);
     }
     return out;

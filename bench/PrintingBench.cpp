@@ -90,7 +90,7 @@ void BM_CertificateToPdfFile(benchmark::State& bm)
                 if (n == 2)
                     writer.newPage();
                 const PageRect r = pageRect(pageEdges(mm, n), 1200, 1200, 0, 0);
-                drawPageInto(painter, s.composed.page(n), r.rect());
+                s.composed.drawPage(n, painter, r.rect());
             }
         }
         replay += t.nsecsElapsed();

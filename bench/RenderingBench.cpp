@@ -95,6 +95,10 @@ void drawPlain(QPainter& painter, const RecordingSurface& page)
         case DrawOp::TextAt:
             painter.drawText(QPointF(op.from.x(), op.from.y() + QFontMetrics(op.font).ascent()), op.text);
             break;
+        case DrawOp::TextRow:
+            for (const QPointF& at : op.row)
+                painter.drawText(QPointF(at.x(), at.y() + QFontMetrics(op.font).ascent()), op.text);
+            break;
         case DrawOp::Stroke:
             painter.drawLine(op.from, op.to);
             break;
@@ -137,7 +141,7 @@ void BM_CertificatePages(benchmark::State& bm)
     for (auto _ : bm) {
         t.start();
         const DocumentPages pages = composePages("TFKoniec", setup().document, options);
-        benchmark::DoNotOptimize(pages.page2.size());
+        benchmark::DoNotOptimize(pages.recorded(2).ops().size());
         compose += t.nsecsElapsed();
 
         t.start();

@@ -10,7 +10,6 @@
 #include "rendering/RenderOptions.h"
 
 #include <QList>
-#include <QPicture>
 #include <QRectF>
 
 #include <cmath>
@@ -131,7 +130,7 @@ DocumentPages calibrationPages(const QString& form, const RenderOptions& options
                                const std::array<int, 8>& mm)
 {
     DocumentPages result;
-    PagePictures pages(result.page1, result.page2);
+    PageSurfaces& pages = result;
     pages.open();
     const bool twoPages = form == QLatin1String("TFKoniec");
     Taken taken[2];

@@ -12,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPicture>
 
 namespace {
 
@@ -129,16 +128,16 @@ bool PageJob::begin()
     return m_open;
 }
 
-bool PageJob::page(const QPicture& picture, int presetPage)
+bool PageJob::page(const DocumentPages& pages, int n)
 {
     if (!m_open)
         return false;
     if (m_pages > 0 && !m_device.newPage())
         return false;
     // Each rectangle from the values and the device as they are at this moment.
-    const PageRect r = pageRect(pageEdges(m_mm, presetPage), m_device.resolutionX(),
-                                              m_device.resolutionY(), m_device.offsetX(), m_device.offsetY());
-    drawPageInto(m_device.painter(), picture, r.rect());
+    const PageRect r = pageRect(pageEdges(m_mm, n), m_device.resolutionX(), m_device.resolutionY(),
+                                m_device.offsetX(), m_device.offsetY());
+    pages.drawPage(n, m_device.painter(), r.rect());
     ++m_pages;
     return true;
 }
@@ -256,7 +255,7 @@ bool oneJob(PrintDevice& device, PrintDocuments& documents, const std::array<int
             return false;
         }
         for (int side : sides) {
-            if (!job.page(pages.page(side), side)) {
+            if (!job.page(pages, side)) {
                 job.abort();
                 stop.at = i;
                 fail(device, QStringLiteral("Nie można dodać strony do wydruku. Wydruk został przerwany:"), stop);

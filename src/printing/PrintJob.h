@@ -13,7 +13,6 @@
 
 class Document;
 class QPainter;
-class QPicture;
 struct DocumentPages;
 
 // The edges of a page's area on the paper, in whole millimetres from its top-left corner.
@@ -98,16 +97,16 @@ private:
     QString m_failure;
 };
 
-// One job of preset-mapped pages: each page picture stretched so that its 885 x 1314
+// One job of preset-mapped pages: each composed page stretched so that its 885 x 1314
 // units fill the rectangle of its page of the preset, x and y scaled independently.
 class PageJob {
 public:
     PageJob(PrintDevice& device, const std::array<int, 8>& mm);
     ~PageJob();
     bool begin();
-    // Draws the picture onto a page of its own (a new page after the first), in the
-    // rectangle of preset page presetPage (1 or 2).
-    bool page(const QPicture& picture, int presetPage);
+    // Draws page n (1 or 2) of the pages onto a page of its own (a new page after the
+    // first), in the rectangle of preset page n.
+    bool page(const DocumentPages& pages, int n);
     bool end();
     void abort();
     int pagesDrawn() const { return m_pages; }

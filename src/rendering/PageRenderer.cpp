@@ -161,12 +161,6 @@ int formPageCount(const QString& form)
     return f && f->family->secondPage ? 2 : 1;
 }
 
-DocumentPages::DocumentPages()
-{
-    page1.setBoundingRect(QRect(0, 0, kPageWidth, kPageHeight));
-    page2.setBoundingRect(QRect(0, 0, kPageWidth, kPageHeight));
-}
-
 QString formattingFileOfForm(const QString& form, const RenderOptions& options)
 {
     const Form* f = findForm(form);
@@ -289,8 +283,7 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, c
 DocumentPages composePages(const QString& form, const DocumentContent& document, const RenderOptions& options)
 {
     DocumentPages pages;
-    PagePictures pictures(pages.page1, pages.page2);
-    vFunRysujSwiadectwo(form, document, options, pictures);
+    vFunRysujSwiadectwo(form, document, options, pages);
     return pages;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "rendering/RecordingSurface.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <QPicture>
 
 class DocumentContent;
 class PageSurfaces;
@@ -22,13 +22,11 @@ bool isDocumentForm(const QString& form);
 int formPageCount(const QString& form);
 
 // The two pages of one composition for paper, 885 x 1314 page units each (page 2 stays
-// empty for a one-page document).
-struct DocumentPages {
-    DocumentPages();
-    QPicture page1;
-    QPicture page2;
-    const QPicture& page(int n) const { return n == 2 ? page2 : page1; }
-};
+// empty for a one-page document): the drawing calls, drawn onto the printer's page when it
+// is printed (drawPage). Not a QPicture: a picture checks all of its data, lays every text
+// out again and makes a new copy of every image each time it is replayed, so a PDF would
+// carry the stamp once per page and take three times as long.
+struct DocumentPages : RecordingPages {};
 
 // Composes the document of a form from its formatting file and its content onto pages
 // the caller owns: opens them, draws every record and closes them again. With
@@ -39,7 +37,7 @@ struct DocumentPages {
 void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, const RenderOptions& options,
                          PageSurfaces& pages, PreviewSink* preview = nullptr);
 
-// The pages of the document as page pictures (for paper: options.PrintingMode on).
+// The pages of the document as recorded pages (for paper: options.PrintingMode on).
 DocumentPages composePages(const QString& form, const DocumentContent& document, const RenderOptions& options);
 
 // The preview of the document: drawn straight onto the preview's two page images.

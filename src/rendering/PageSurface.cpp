@@ -3,11 +3,13 @@
 #include "platform/Metafile.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
+#include <QMutex>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
-#include <QPicture>
 #include <QRawFont>
 #include <QtEndian>
 #include <QtMath>
@@ -92,6 +94,32 @@ Cell roundedUpCell(const QFont& font)
     return cell;
 }
 
+// A metafile goes onto paper as a picture of at most this resolution, and at most this many
+// pixels a side (a box far larger than a page must not mean gigabytes).
+constexpr qreal kMetafileDpi = 600;
+constexpr int kMaxMetafilePixels = 3072;
+
+// The metafile drawn at the size asked, the last one kept: every page of a print shares
+// one picture (one cache key, so one image in a PDF).
+QImage metafileImage(const QByteArray& drawable, QSize size)
+{
+    static QMutex mutex;
+    static QByteArray lastDrawable;
+    static QImage last;
+    const QMutexLocker lock(&mutex);
+    if (last.size() == size && lastDrawable == drawable)
+        return last;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    platform::drawMetafile(painter, QRectF(QPointF(0, 0), QSizeF(size)), drawable);
+    painter.end();
+    lastDrawable = drawable;
+    last = image;
+    return last;
+}
+
 } // namespace
 
 int fontPixels(int points)
@@ -174,8 +202,15 @@ int PageSurface::descent() const
 
 qreal PageSurface::textWidth(const QString& text) const { return QFontMetricsF(font()).horizontalAdvance(text); }
 
+void PageSurface::drawTextAtEach(const QList<QPointF>& topLefts, const QString& text)
+{
+    for (const QPointF& at : topLefts)
+        drawTextAt(at, text);
+}
+
 PainterSurface::PainterSurface(QPainter& painter)
-    : m_painter(painter), m_toPicture(painter.device() && painter.device()->devType() == QInternal::Picture)
+    : m_painter(painter), m_toPicture(painter.device() && painter.device()->devType() == QInternal::Picture),
+      m_toPaper(dynamic_cast<QPagedPaintDevice*>(painter.device()) != nullptr)
 {
     m_painter.setBrush(Qt::NoBrush);
 }
@@ -228,9 +263,10 @@ void PainterSurface::drawText(const Box& box, int flags, const QString& text)
     // Trailing spaces count, as they do in the layouts' measure of a right-aligned text.
     const int lineFlags = (flags & ~(Qt::AlignVertical_Mask | Qt::TextDontClip)) | Qt::AlignTop | Qt::TextSingleLine
                           | Qt::TextDontClip | Qt::TextIncludeTrailingSpaces;
-    // The clip is always our own: Qt's would end with a restore (see BoxClip).
+    // The clip is always our own: Qt's would end with a restore (see BoxClip). A text
+    // whose ink lies inside the box needs none: on paper every clip costs a state change.
     std::optional<BoxClip> boxClip;
-    if (clip)
+    if (clip && !inkInside(r, top, flags, lines))
         boxClip.emplace(m_painter, r, m_toPicture);
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const qreal lineTop = top + qreal(k) * cell;
@@ -241,6 +277,36 @@ void PainterSurface::drawText(const Box& box, int flags, const QString& text)
     }
 }
 
+bool PainterSurface::inkInside(const QRectF& box, qreal top, int flags, const QStringList& lines) const
+{
+    // The cell holds the font's ink from top to bottom (the font's Windows ascent and
+    // descent are its glyphs' extremes); across, the ink is the advance widened by any
+    // overhang of the first and last glyphs; a twentieth of a unit over the edge (a
+    // rounding, a thousandth of an inch) counts as inside.
+    constexpr qreal kSpare = 0.05;
+    const int cell = cellHeight();
+    if (top < box.top() || top + qreal(cell) * lines.size() > box.bottom())
+        return false;
+    const QFontMetricsF metrics(font());
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        if (line.contains(QLatin1Char('&')))
+            return false; // drawn otherwise than it stands
+        const qreal width = metrics.horizontalAdvance(line);
+        qreal left = box.left();
+        if (flags & Qt::AlignRight)
+            left = box.right() - width;
+        else if (flags & Qt::AlignHCenter)
+            left = box.left() + (box.width() - width) / 2;
+        const qreal inkLeft = left + qMin<qreal>(0, metrics.leftBearing(line.front()));
+        const qreal inkRight = left + width - qMin<qreal>(0, metrics.rightBearing(line.back()));
+        if (inkLeft < box.left() - kSpare || inkRight > box.right() + kSpare)
+            return false;
+    }
+    return true;
+}
+
 void PainterSurface::drawTextAt(QPointF topLeft, const QString& text)
 {
     if (text.isEmpty())
@@ -248,6 +314,32 @@ void PainterSurface::drawTextAt(QPointF topLeft, const QString& text)
     applyFont();
     applyPen();
     m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + ascent() - pictureShift()), text);
+}
+
+void PainterSurface::drawTextAtEach(const QList<QPointF>& topLefts, const QString& text)
+{
+    // A text of one glyph (a dot) goes as one run of glyphs at the same places: a PDF then
+    // holds one text object for the row instead of one per dot, and nothing is laid out.
+    const QFont& f = font();
+    if (topLefts.size() > 1 && !m_toPicture && !f.underline() && !f.strikeOut()) {
+        const QRawFont raw = QRawFont::fromFont(f);
+        const QList<quint32> glyph = raw.isValid() ? raw.glyphIndexesForString(text) : QList<quint32>();
+        if (glyph.size() == 1 && glyph[0] != 0) {
+            QList<QPointF> baselines;
+            baselines.reserve(topLefts.size());
+            for (const QPointF& at : topLefts)
+                baselines.append(QPointF(at.x(), at.y() + ascent()));
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(QList<quint32>(topLefts.size(), glyph[0]));
+            run.setPositions(baselines);
+            applyFont();
+            applyPen();
+            m_painter.drawGlyphRun(QPointF(0, 0), run);
+            return;
+        }
+    }
+    PageSurface::drawTextAtEach(topLefts, text);
 }
 
 void PainterSurface::drawStroke(QPoint from, QPoint to)
@@ -287,61 +379,19 @@ void PainterSurface::drawSvg(const Box& box, const QByteArray& svg)
         return;
     const QRectF r = box.rect().normalized();
     const BoxClip boxClip(m_painter, r, m_toPicture);
-    platform::drawMetafile(m_painter, r, svg);
-}
-
-struct PagePictures::Open {
-    QPainter painters[2];
-    std::unique_ptr<PainterSurface> surfaces[2];
-};
-
-PagePictures::PagePictures(QPicture& page1, QPicture& page2) : m_pictures{&page1, &page2} {}
-
-PagePictures::~PagePictures() { close(); }
-
-void PagePictures::open()
-{
-    close();
-    m_open = std::make_unique<Open>();
-    for (int i = 0; i < 2; ++i) {
-        *m_pictures[i] = QPicture();
-        m_open->painters[i].begin(m_pictures[i]);
-        m_open->surfaces[i] = std::make_unique<PainterSurface>(m_open->painters[i]);
-    }
-}
-
-PageSurface& PagePictures::page(int n)
-{
-    if (!m_open)
-        open();
-    return *m_open->surfaces[n == 2 ? 1 : 0];
-}
-
-void PagePictures::close()
-{
-    if (!m_open)
+    if (!m_toPaper) {
+        platform::drawMetafile(m_painter, r, svg);
         return;
-    for (int i = 0; i < 2; ++i) {
-        m_open->surfaces[i].reset();
-        m_open->painters[i].end();
-        m_pictures[i]->setBoundingRect(QRect(0, 0, kPageWidth, kPageHeight));
     }
-    m_open.reset();
-}
-
-void PagePictures::drawPage(int n, QPainter& painter, const QRectF& target) const
-{
-    drawPageInto(painter, *m_pictures[n == 2 ? 1 : 0], target);
-}
-
-void drawPageInto(QPainter& painter, const QPicture& page, const QRectF& target)
-{
-    const QPaintDevice* device = painter.device();
-    const qreal fx = device ? qreal(page.logicalDpiX()) / device->logicalDpiX() : 1.0;
-    const qreal fy = device ? qreal(page.logicalDpiY()) / device->logicalDpiY() : 1.0;
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / kPageWidth * fx, target.height() / kPageHeight * fy);
-    painter.drawPicture(0, 0, page);
-    painter.restore();
+    const QPaintDevice* device = m_painter.device();
+    const QRectF onPaper = m_painter.deviceTransform().mapRect(r);
+    const qreal scale = qMin(1.0, kMetafileDpi / qMax(1, device->logicalDpiX()));
+    const QSize size(qBound(1, qCeil(onPaper.width() * scale), kMaxMetafilePixels),
+                     qBound(1, qCeil(onPaper.height() * scale), kMaxMetafilePixels));
+    const QImage image = metafileImage(svg, size);
+    const bool lossless = m_painter.testRenderHint(QPainter::LosslessImageRendering);
+    // Lossless: an emblem is line art, which JPEG would smear.
+    m_painter.setRenderHint(QPainter::LosslessImageRendering);
+    m_painter.drawImage(r, image);
+    m_painter.setRenderHint(QPainter::LosslessImageRendering, lossless);
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRectF>
 #include <QString>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class QPainter;
-class QPicture;
 
 // A page is composed in page units: one unit is one pixel of a 96 dpi display, the page
 // is 885 x 1314 units, origin top left, y downwards.
@@ -71,6 +71,8 @@ public:
     virtual void drawText(const Box& box, int flags, const QString& text) = 0;
     // Text as it stands, the top-left corner of its cell at the point, not clipped.
     virtual void drawTextAt(QPointF topLeft, const QString& text) = 0;
+    // The same text at each point in turn (a row of dots): drawTextAt at each.
+    virtual void drawTextAtEach(const QList<QPointF>& topLefts, const QString& text);
     // A stroke with the current pen; the end point itself is not covered.
     virtual void drawStroke(QPoint from, QPoint to) = 0;
     // The outline of the box with the current pen.
@@ -78,7 +80,9 @@ public:
     // A picture stretched to fill the box.
     virtual void drawImage(const Box& box, const QImage& image) = 0;
     // A metafile in the system's drawable form (platform::metafileDrawable; an SVG document
-    // on Linux) stretched to fill the box and clipped to it.
+    // on Linux) stretched to fill the box and clipped to it. On paper (a printer or a PDF)
+    // it goes as a picture drawn once at the paper's resolution (at most 600 dpi): the
+    // same picture on every page is one image in the job, not its vectors again.
     virtual void drawSvg(const Box& box, const QByteArray& svg) = 0;
 
 private:
@@ -96,14 +100,15 @@ private:
     mutable int m_descent = -1;
 };
 
-// Draws with a QPainter whose coordinates are page units (a page picture, or an image
-// for comparison).
+// Draws with a QPainter whose coordinates are page units (a printer's or a PDF's page, a
+// preview image, a QPicture).
 class PainterSurface : public PageSurface {
 public:
     explicit PainterSurface(QPainter& painter);
 
     void drawText(const Box& box, int flags, const QString& text) override;
     void drawTextAt(QPointF topLeft, const QString& text) override;
+    void drawTextAtEach(const QList<QPointF>& topLefts, const QString& text) override;
     void drawStroke(QPoint from, QPoint to) override;
     void drawOutline(const Box& box) override;
     void drawImage(const Box& box, const QImage& image) override;
@@ -113,9 +118,12 @@ private:
     void applyPen();
     void applyFont();
     qreal pictureShift() const;
+    // Whether the ink of the lines, drawn from top in the box, lies inside the box.
+    bool inkInside(const QRectF& box, qreal top, int flags, const QStringList& lines) const;
 
     QPainter& m_painter;
     bool m_toPicture;
+    bool m_toPaper;
     std::optional<QFont> m_applied;
 };
 
@@ -132,25 +140,3 @@ public:
     // Draws the completed page n stretched into the target rectangle of the painter.
     virtual void drawPage(int n, QPainter& painter, const QRectF& target) const = 0;
 };
-
-// The page pictures themselves: Page1Picture and Page2Picture.
-class PagePictures : public PageSurfaces {
-public:
-    PagePictures(QPicture& page1, QPicture& page2);
-    ~PagePictures() override;
-
-    void open() override;
-    PageSurface& page(int n) override;
-    void close() override;
-    void drawPage(int n, QPainter& painter, const QRectF& target) const override;
-
-private:
-    struct Open;
-    QPicture* m_pictures[2];
-    std::unique_ptr<Open> m_open;
-};
-
-// Replays a page picture so that its 885 x 1314 units fill the target rectangle (in the
-// painter's coordinates), x and y scaled independently. QPicture scales itself by the
-// device's resolution over its own on replay; that factor is divided out here.
-void drawPageInto(QPainter& painter, const QPicture& page, const QRectF& target);

@@ -176,8 +176,11 @@ void Primitives::vFunRysujLinieZKropek(PageSurface& surface)
     if (x < -kReach)
         x += (-kReach - x + 5) / 6 * 6; // the first dot near the page, on the same 6-unit grid
     const int top = near(qint64(r.Y2) - 14);
+    QList<QPointF> dots;
     for (; x < r.X2 && x <= kReach; x += 6)
-        surface.drawTextAt(QPoint(int(x), top), QStringLiteral("."));
+        dots.append(QPoint(int(x), top));
+    if (!dots.isEmpty())
+        surface.drawTextAtEach(dots, QStringLiteral("."));
     surface.setPointSize(remembered);
 }
 

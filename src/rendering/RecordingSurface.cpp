@@ -29,6 +29,16 @@ void RecordingSurface::drawTextAt(QPointF topLeft, const QString& text)
     op.text = text;
 }
 
+void RecordingSurface::drawTextAtEach(const QList<QPointF>& topLefts, const QString& text)
+{
+    if (topLefts.isEmpty())
+        return;
+    DrawOp& op = add(DrawOp::TextRow);
+    op.from = topLefts.first();
+    op.row = topLefts;
+    op.text = text;
+}
+
 void RecordingSurface::drawStroke(QPoint from, QPoint to)
 {
     DrawOp& op = add(DrawOp::Stroke);
@@ -66,6 +76,9 @@ void RecordingSurface::replay(PageSurface& target) const
             break;
         case DrawOp::TextAt:
             target.drawTextAt(op.from, op.text);
+            break;
+        case DrawOp::TextRow:
+            target.drawTextAtEach(op.row, op.text);
             break;
         case DrawOp::Stroke:
             target.drawStroke(op.from.toPoint(), op.to.toPoint());

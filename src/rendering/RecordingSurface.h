@@ -5,11 +5,12 @@
 
 // One drawing call as a surface received it, with the font and pen in force.
 struct DrawOp {
-    enum Kind { Text, TextAt, Stroke, Outline, Image, Svg };
+    enum Kind { Text, TextAt, TextRow, Stroke, Outline, Image, Svg };
     Kind kind = Text;
     Box box;          // Text, Outline, Image, Svg
     QPointF from, to; // TextAt (from = top-left of the cell), Stroke
-    QString text;     // Text, TextAt
+    QList<QPointF> row; // TextRow: the top-left of the cell of each copy of the text
+    QString text;     // Text, TextAt, TextRow
     int flags = 0;    // Text
     QString face;
     int pointSize = 0;
@@ -26,6 +27,8 @@ class RecordingSurface : public PageSurface {
 public:
     void drawText(const Box& box, int flags, const QString& text) override;
     void drawTextAt(QPointF topLeft, const QString& text) override;
+    // One call for the row (a row of dots is hundreds of copies).
+    void drawTextAtEach(const QList<QPointF>& topLefts, const QString& text) override;
     void drawStroke(QPoint from, QPoint to) override;
     void drawOutline(const Box& box) override;
     void drawImage(const Box& box, const QImage& image) override;

@@ -9,6 +9,9 @@
 #include "rendering/RenderOptions.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -49,6 +52,32 @@ TEST_F(ClassPrint, ChosenStudentsFrontAndBackInTreeOrderInOneFile)
     EXPECT_EQ(text.pages, 6);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(text.on(2 * i + 1, surname(students[i].key)).isEmpty()) << i;
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
+
+// FAULT: every page carried its own copies of the stamp and the emblem (a class of 2,000
+// made a PDF of 130 MB). Each picture is one image of the file, drawn on every page.
+TEST_F(ClassPrint, EachPictureIsOneImageOfTheFileDrawnOnEveryPage)
+{
+    if (QStandardPaths::findExecutable("pdfimages").isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    students = all;
+    ASSERT_TRUE(print().complete);
+    QProcess list;
+    list.start("pdfimages", {"-list", root() + "/klasa.pdf"});
+    ASSERT_TRUE(list.waitForFinished(60000));
+    // Columns: page, num, type, ..., object ID (the 11th).
+    QSet<QString> objects;
+    QSet<QString> pages;
+    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split('\n').mid(2)) {
+        const QStringList c = line.simplified().split(' ');
+        if (c.size() > 10 && c[2] == "image") {
+            objects.insert(c[10]);
+            pages.insert(c[0]);
+        }
+    }
+    EXPECT_EQ(objects.size(), 2); // the emblem and the stamp
+    EXPECT_EQ(pages.size(), all.size()); // on the front of every certificate
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 

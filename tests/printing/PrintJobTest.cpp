@@ -5,7 +5,6 @@
 #include "rendering/PageSurface.h"
 
 #include <QPainter>
-#include <QPicture>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -111,7 +110,7 @@ struct Job : ::testing::Test {
     std::array<int, 8> mm{10, 200, 5, 290, 10, 200, 5, 290};
     void SetUp() override
     {
-        PagePictures pictures(pages.page1, pages.page2);
+        PageSurfaces& pictures = pages;
         pictures.open();
         pictures.page(1).drawOutline(Box{0, 0, 885, 1314});
         pictures.page(2).drawOutline(Box{0, 0, 885, 1314});

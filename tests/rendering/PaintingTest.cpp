@@ -10,7 +10,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPicture>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -70,20 +69,19 @@ QList<Word> wordsOf(const QString& pdf)
 
 TEST(Painting, OutlinesAndStrokesCoverTheUnitsUpToTheirEnds)
 {
-    // Drawn into a page picture and replayed one unit to one pixel.
+    // Composed, then drawn one unit to one pixel.
     DocumentPages composed;
-    PagePictures pages(composed.page1, composed.page2);
+    PageSurfaces& pages = composed;
     pages.open();
     pages.page(1).drawOutline({10, 20, 30, 40});
     pages.page(1).drawStroke({50, 60}, {70, 60});
     pages.page(1).drawStroke({90, 60}, {80, 60});
     pages.page(2).drawOutline({0, 0, 885, 1314});
     pages.close();
-    EXPECT_EQ(composed.page1.boundingRect(), QRect(0, 0, 885, 1314));
 
     QImage image = blank(885, 1314);
     QPainter painter(&image);
-    drawPageInto(painter, composed.page1, QRectF(0, 0, 885, 1314));
+    composed.drawPage(1, painter, QRectF(0, 0, 885, 1314));
     painter.end();
     EXPECT_TRUE(dark(image, 10, 20) && dark(image, 29, 20) && dark(image, 29, 39) && dark(image, 10, 39));
     EXPECT_FALSE(dark(image, 30, 20) || dark(image, 10, 40) || dark(image, 9, 25) || dark(image, 20, 30));
@@ -93,10 +91,10 @@ TEST(Painting, OutlinesAndStrokesCoverTheUnitsUpToTheirEnds)
     EXPECT_FALSE(dark(image, 80, 60));
 }
 
-TEST(Painting, ReplayFillsAnyRectangleAtAnyResolution)
+TEST(Painting, APageFillsAnyRectangleAtAnyResolution)
 {
     DocumentPages composed;
-    PagePictures pages(composed.page1, composed.page2);
+    PageSurfaces& pages = composed;
     pages.open();
     pages.page(1).drawOutline({0, 0, 885, 1314});
     pages.close();
@@ -109,7 +107,7 @@ TEST(Painting, ReplayFillsAnyRectangleAtAnyResolution)
     for (const Case& c : {Case{300, QRect(40, 30, 1770, 2628)}, Case{1200, QRect(100, 50, 885, 2628)}}) {
         QImage image = blank(c.target.right() + 50, c.target.bottom() + 50, c.dpi);
         QPainter painter(&image);
-        drawPageInto(painter, composed.page1, c.target);
+        composed.drawPage(1, painter, c.target);
         painter.end();
         const QRect ink = inked(image);
         EXPECT_LE(std::abs(ink.left() - c.target.left()), 1) << c.dpi;
@@ -158,7 +156,7 @@ TEST(Painting, AComposedPageGoesToPdfAsTextWhereItsRecordsPutIt)
         // The page rectangle of a margin preset: left 10, right 200, top 5, bottom 290 mm.
         auto units = [dpi](int mm) { return std::floor(mm * 10.0 / 254.0 * dpi); };
         const QRectF target(QPointF(units(10), units(5)), QPointF(units(200), units(290)));
-        printed::writePdf(pdf, {&composed.page1, &composed.page2}, dpi, target);
+        printed::writePdf(pdf, composed, 2, dpi, target);
         const QList<Word> words = wordsOf(pdf);
         for (const printed::Landing& l : printed::land(expected, printed::printedWords(pdf), dpi, target)) {
             ASSERT_TRUE(l.found) << qPrintable(l.expected.text) << " " << dpi;
@@ -179,56 +177,12 @@ TEST(Painting, AComposedPageGoesToPdfAsTextWhereItsRecordsPutIt)
     }
 }
 
-TEST(Painting, ThePreviewDrawsTextWhereThePrintedPagePutsIt)
+TEST(Painting, FramesAndStrokesAfterAClipAreDrawnWhileTheClipHolds)
 {
-    // The preview draws the recorded calls straight onto its image; paper gets the page
-    // picture replayed. Both must put each text in the same place: ink compared box by box.
-    writeFile(mainDataDir() + "/kalibracja/kalibracja_telmora_arkusz_str2.set",
-              cp1250Lines("<ZMIENNA_A_DATA_EDIT>40,0,840,100,Times New Roman,7,0,0,0,0,0\n"
-                          "<ZMIENNA_B_DATA_EDIT>40,0,840,200,Times New Roman,8,1,1,0,0,0\n"
-                          "<ZMIENNA_C_DATA_EDIT>40,0,840,300,Arial,11,2,0,0,0,0\n"
-                          "<ZMIENNA_D_DATA_EDIT>40,0,840,400,Times New Roman,12,3,0,0,0,0\n"
-                          "<ZMIENNA_E_DATA_EDIT>40,0,840,500,Arial,12,0,0,1,0,0\n"
-                          "<ZMIENNA_F_DATA_EDIT>40,0,840,600,Times New Roman,20,1,1,0,0,0\n"));
-    FakeDocument document;
-    const QString sentence = "Zażółć gęślą jaźń, Wąwóz Ślęży i Łódź";
-    for (const char* name : {"ZMIENNA_A_DATA_EDIT", "ZMIENNA_B_DATA_EDIT", "ZMIENNA_C_DATA_EDIT",
-                             "ZMIENNA_D_DATA_EDIT", "ZMIENNA_E_DATA_EDIT", "ZMIENNA_F_DATA_EDIT"})
-        document.set(name, sentence);
-    RenderOptions options;
-    options.PrintingMode = true;
-    const DocumentPages composed = composePages("TFArkuszStr2", document, options);
-    RecordingPages calls;
-    vFunRysujSwiadectwo("TFArkuszStr2", document, options, calls);
-
-    // Four times the page's size: a unit is four pixels.
-    const QRectF target(0, 0, 4 * 885, 4 * 1314);
-    QImage printed = blank(4 * 885, 4 * 1314), preview = blank(4 * 885, 4 * 1314);
-    {
-        QPainter painter(&printed);
-        drawPageInto(painter, composed.page1, target);
-    }
-    {
-        QPainter painter(&preview);
-        calls.drawPage(1, painter, target);
-    }
-    for (int bottom = 100; bottom <= 600; bottom += 100) {
-        const QRect band(0, 4 * (bottom - 60), 4 * 885, 4 * 60);
-        const QRect a = inked(printed.copy(band)), b = inked(preview.copy(band));
-        ASSERT_FALSE(a.isEmpty()) << bottom;
-        EXPECT_LE(std::abs(a.left() - b.left()), 1) << bottom;
-        EXPECT_LE(std::abs(a.right() - b.right()), 1) << bottom;
-        EXPECT_LE(std::abs(a.top() - b.top()), 1) << bottom;
-        EXPECT_LE(std::abs(a.bottom() - b.bottom()), 1) << bottom;
-    }
-}
-
-TEST(Painting, FramesAndStrokesAfterAClipSurviveReplayWhileTheClipHolds)
-{
-    // A clipped text (Arial 12 points: recorded shifted, so clipped by hand) and an emblem
-    // whose drawing overflows its box, each followed by a frame and a stroke.
+    // A clipped text and an emblem whose drawing overflows its box, each followed by a
+    // frame and a stroke.
     DocumentPages composed;
-    PagePictures pages(composed.page1, composed.page2);
+    PageSurfaces& pages = composed;
     pages.open();
     PageSurface& page = pages.page(1);
     page.setFace("Arial");
@@ -242,7 +196,7 @@ TEST(Painting, FramesAndStrokesAfterAClipSurviveReplayWhileTheClipHolds)
     page.drawStroke({500, 500}, {700, 500});
     pages.close();
 
-    // Ink in a rectangle of page units, the page having been replayed into `target` of an
+    // Ink in a rectangle of page units, the page having been drawn into `target` of an
     // image whose pixels are `perPixel` target units.
     auto ink = [](const QImage& image, const QRectF& target, double perPixel, const QRectF& units) {
         const double sx = target.width() / 885 / perPixel, sy = target.height() / 1314 / perPixel;
@@ -269,11 +223,11 @@ TEST(Painting, FramesAndStrokesAfterAClipSurviveReplayWhileTheClipHolds)
         EXPECT_GT(ink(image, target, perPixel, {495, 497, 210, 6}), 0);   // the second stroke
     };
 
-    // One unit to one pixel, as the composition check draws it: here the frames were lost.
+    // One unit to one pixel, as the composition check draws it.
     QImage image = blank(885, 1314);
     {
         QPainter painter(&image);
-        drawPageInto(painter, composed.page1, QRectF(0, 0, 885, 1314));
+        composed.drawPage(1, painter, QRectF(0, 0, 885, 1314));
     }
     check(image, QRectF(0, 0, 885, 1314), 1, "image");
 
@@ -288,7 +242,7 @@ TEST(Painting, FramesAndStrokesAfterAClipSurviveReplayWhileTheClipHolds)
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
-        drawPageInto(painter, composed.page1, target);
+        composed.drawPage(1, painter, target);
     }
     QProcess p;
     p.start("pdftoppm", {"-r", "150", "-png", "-singlefile", pdf, root() + "/page"});

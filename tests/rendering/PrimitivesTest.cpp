@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPicture>
 #include <gtest/gtest.h>
 
 using namespace testenv;
@@ -328,13 +327,13 @@ TEST_F(Selection, OutlinesTheSelectedObjectAndBringsItIntoView)
 
 TEST_F(Graphics, BadRecordsDrawWithoutHarm)
 {
-    // Every primitive on a real page picture, then the picture replayed onto an image; the
-    // same calls recorded too, to count them: huge boxes and sizes must not mean more
-    // drawing than the page can show.
+    // Every primitive painted onto a page image; the same calls recorded too, to count them:
+    // huge boxes and sizes must not mean more drawing than the page can show.
     options.WykreskujPuste = true;
     options.PrintingMode = true;
-    QPicture picture;
-    QPainter painter(&picture);
+    QImage image(885, 1314, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
     PainterSurface page(painter);
     Primitives onPage(options, parsed, nullptr);
     const QByteArray lines[] = {
@@ -367,11 +366,6 @@ TEST_F(Graphics, BadRecordsDrawWithoutHarm)
     const qsizetype perRecord = 4 + 15 + 1 + 40001 / 6 + 1 + 1;
     EXPECT_LE(surface.ops().size(), qsizetype(std::size(lines)) * perRecord);
     EXPECT_EQ(messages().shown().size(), 2 * 2 * qsizetype(std::size(lines))); // the two missing pictures, each time
-    QImage image(885, 1314, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter onImage(&image);
-    onImage.drawPicture(0, 0, picture);
-    onImage.end();
 }
 
 // FAULT: a field of megabytes was laid out whole (minutes and gigabytes for one page). No

@@ -8,6 +8,7 @@
 //   width            the sum of the glyphs' design advances at the pixel size.
 // A line stands on the bottom of its box: its cell's top is Y2 - cell - points div 4, its
 // baseline `ascent` below that, and each further line of the text one cell lower.
+#include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
 
 #include <QFont>
@@ -15,7 +16,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPicture>
 #include <QProcess>
 #include <QRawFont>
 #include <QRectF>
@@ -147,19 +147,19 @@ inline QList<ExpectedWord> expectedWords(int page, int x1, int x2, int y2, const
     return out;
 }
 
-// Replays the page pictures into a PDF, one page each, in `target` (page units of an A4
-// page at `dpi`), as the print job stretches them into a preset's rectangle.
-inline void writePdf(const QString& path, const QList<const QPicture*>& pages, int dpi, const QRectF& target)
+// Draws the first `pages` composed pages into a PDF, one page each, in `target` (page units
+// of an A4 page at `dpi`), as the print job stretches them into a preset's rectangle.
+inline void writePdf(const QString& path, const DocumentPages& composed, int pages, int dpi, const QRectF& target)
 {
     QPdfWriter writer(path);
     writer.setResolution(dpi);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (i > 0)
+    for (int n = 1; n <= pages; ++n) {
+        if (n > 1)
             writer.newPage();
-        drawPageInto(painter, *pages[i], target);
+        composed.drawPage(n, painter, target);
     }
 }
 

@@ -194,10 +194,7 @@ TEST(PrintedPositions, EveryTextOfEveryShippedLayoutLandsWhereItsRecordPutsIt)
             texts += opsOf(calls.recorded(page), DrawOp::Text).size();
 
         const QString pdf = root() + "/" + QString::fromLatin1(c.file) + ".pdf";
-        QList<const QPicture*> pictures{&composed.page1};
-        if (pageCount == 2)
-            pictures.append(&composed.page2);
-        printed::writePdf(pdf, pictures, kDpi, presetTarget());
+        printed::writePdf(pdf, composed, pageCount, kDpi, presetTarget());
         if (!qEnvironmentVariableIsEmpty("TELMORA_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("TELMORA_KEEP_PDF") + "/" + QString::fromLatin1(c.file) + ".pdf");
         const Summary s = check(expectedOf(calls, pageCount), pdf, QString::fromLatin1(c.file));
@@ -262,7 +259,7 @@ TEST(PrintedPositions, EverySizeAndAlignmentLandsWhereTheMetricsPutIt)
                                                platform::fromCp1250(r.Nazwa) + " " + line.section(',', 4, 6));
         }
         const QString pdf = root() + QString("/sizes%1.pdf").arg(points);
-        printed::writePdf(pdf, {&composed.page1}, kDpi, presetTarget());
+        printed::writePdf(pdf, composed, 1, kDpi, presetTarget());
         if (!qEnvironmentVariableIsEmpty("TELMORA_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("TELMORA_KEEP_PDF") + QString("/sizes%1.pdf").arg(points));
         const Summary s = check(expected, pdf, QString("%1 pt").arg(points));

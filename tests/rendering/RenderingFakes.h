@@ -62,12 +62,23 @@ public:
 };
 
 // The operations of one kind, in order.
+// The calls of a kind; a row of texts counts as its texts, each drawn where it stands.
 inline QList<DrawOp> opsOf(const RecordingSurface& s, DrawOp::Kind kind)
 {
     QList<DrawOp> out;
-    for (const DrawOp& op : s.ops())
-        if (op.kind == kind)
+    for (const DrawOp& op : s.ops()) {
+        if (op.kind == kind) {
             out << op;
+        } else if (op.kind == DrawOp::TextRow && kind == DrawOp::TextAt) {
+            for (const QPointF& at : op.row) {
+                DrawOp one = op;
+                one.kind = DrawOp::TextAt;
+                one.from = at;
+                one.row.clear();
+                out << one;
+            }
+        }
+    }
     return out;
 }
 

@@ -210,7 +210,7 @@ TEST_F(PrintDialog, CalibrationPageOutlinesEveryObjectWithItsName)
     ASSERT_EQ(name.size(), 1);
     EXPECT_NEAR(name[0].xMin, 12 + (100 + 2) * 178.0 / 885, 0.1);
     // The pages of the document are untouched.
-    EXPECT_FALSE(composed.page1.isNull());
+    EXPECT_FALSE(composed.recorded(1).ops().isEmpty());
     // The calibration page leaves the dialog open for "Drukuj".
     EXPECT_TRUE(dialog->isVisible());
 }

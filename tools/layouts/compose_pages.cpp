@@ -125,8 +125,7 @@ int main(int argc, char** argv)
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
-            drawPageInto(painter, n == 1 ? composed.page1 : composed.page2,
-                         QRectF(0, 0, ::kPageWidth, ::kPageHeight));
+            composed.drawPage(n, painter, QRectF(0, 0, ::kPageWidth, ::kPageHeight));
             painter.end();
             const QString name = layout.certificate ? QStringLiteral("%1_str%2.png").arg(layout.id).arg(n)
                                                     : layout.id + QStringLiteral(".png");
