@@ -268,7 +268,8 @@ TEST_F(ClassPrintWindow, CancelHalfwayTellsHowManyWereSentAndWritesNothing)
         [&](QWidget* d) {
             shownWhenCancelled = static_cast<QProgressDialog*>(d)->labelText();
             QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton);
-        });
+        },
+        0); // a student takes a few milliseconds: looked at every step
     runCommand(w.get(), "DrukujDlaCalejKlasy1");
 
     EXPECT_TRUE(shownWhenCancelled.startsWith(u"Uczeń: "_qs)) << qPrintable(shownWhenCancelled);
@@ -328,7 +329,8 @@ TEST_F(ClassPrintWindow, CancelDuringTheBacksSaysTheFrontsWereSent)
             auto* progress = w->findChild<QProgressDialog*>();
             return progress && progress->value() >= 4 ? progress : nullptr; // the second back
         },
-        [](QWidget* d) { QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton); });
+        [](QWidget* d) { QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton); },
+        0); // a student takes a few milliseconds: looked at every step
     runCommand(w.get(), "DrukujDlaCalejKlasy1");
 
     EXPECT_FALSE(w->printDialog()->printed());

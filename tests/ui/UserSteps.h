@@ -43,11 +43,13 @@ inline void clickButton(QWidget* window, const QString& caption)
 }
 
 // Runs step on the widget find() gives once it is shown, from whatever event loop runs then
-// (a dialog's exec, a progress dialog's processEvents).
-inline void whenShown(QObject* owner, std::function<QWidget*()> find, std::function<void(QWidget*)> step)
+// (a dialog's exec, a progress dialog's processEvents), looking every checkEveryMs; 0 looks
+// at every pass of the event loop, for a state that lasts only until the next step.
+inline void whenShown(QObject* owner, std::function<QWidget*()> find, std::function<void(QWidget*)> step,
+                      int checkEveryMs = 5)
 {
     auto* timer = new QTimer(owner);
-    timer->setInterval(5);
+    timer->setInterval(checkEveryMs);
     QObject::connect(timer, &QTimer::timeout, [timer, find, step] {
         QWidget* w = find();
         if (!w || !w->isVisible())
