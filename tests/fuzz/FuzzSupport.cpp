@@ -18,6 +18,8 @@
 namespace fuzz {
 namespace {
 
+QString s_home;
+
 // Shows nothing, asks nothing: every question is answered No, every dialog cancelled.
 class SilentMessages : public platform::Messages {
 public:
@@ -50,6 +52,7 @@ void setUp()
     const QFileInfo ram(QStringLiteral("/dev/shm"));
     static QTemporaryDir home((ram.isDir() && ram.isWritable() ? ram.filePath() : QDir::tempPath())
                               + QStringLiteral("/telmora-fuzz-XXXXXX"));
+    s_home = home.path();
 #ifdef TELMORA_FUZZ_BUILD
     platform::skipSyncsForFuzzing();
 #endif
@@ -73,6 +76,8 @@ void writeFile(const QString& path, const uint8_t* data, size_t size)
     }
     f.write(reinterpret_cast<const char*>(data), qint64(size));
 }
+
+QString scratchFile(const QString& name) { return s_home + QLatin1Char('/') + name; }
 
 void forgetLog() { QFile::remove(dataFolder().file(QStringLiteral("logi.txt"))); }
 

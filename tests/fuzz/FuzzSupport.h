@@ -15,6 +15,9 @@ namespace fuzz {
 void setUp();
 // Writes bytes as a whole file.
 void writeFile(const QString& path, const uint8_t* data, size_t size);
+// A path for a file of the target's own beside the data folder (in RAM where the system has
+// a RAM-backed folder).
+QString scratchFile(const QString& name);
 // Empties the event log, which failure reports would otherwise grow without end.
 void forgetLog();
 

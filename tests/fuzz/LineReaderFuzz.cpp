@@ -6,12 +6,10 @@
 
 #include "platform/LineFile.h"
 
-#include <QDir>
 #include <QList>
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -37,7 +35,7 @@ QList<QByteArray> expectedLines(const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::setUp();
-    static const QString path = QDir::tempPath() + QStringLiteral("/telmora_fuzz_lines_%1.txt").arg(getpid());
+    static const QString path = fuzz::scratchFile(QStringLiteral("lines.txt"));
     fuzz::writeFile(path, data, size);
     const QList<QByteArray> expected =
         expectedLines(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
