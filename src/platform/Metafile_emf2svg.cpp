@@ -1,9 +1,11 @@
 #include "platform/Metafile.h"
 
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cstdlib>
+#include <memory>
 #include <emf2svg.h>
 
 namespace platform {
@@ -29,9 +31,17 @@ QByteArray metafileDrawable(const QByteArray& emf)
 
 void drawMetafile(QPainter& painter, const QRectF& box, const QByteArray& drawable)
 {
-    QSvgRenderer renderer(drawable);
-    if (renderer.isValid())
-        renderer.render(&painter, box);
+    // The last document parsed is kept: the same emblem is drawn on page after page.
+    static QMutex mutex;
+    static QByteArray lastDrawable;
+    static std::unique_ptr<QSvgRenderer> renderer;
+    const QMutexLocker lock(&mutex);
+    if (!renderer || lastDrawable != drawable) {
+        renderer = std::make_unique<QSvgRenderer>(drawable);
+        lastDrawable = drawable;
+    }
+    if (renderer->isValid())
+        renderer->render(&painter, box);
 }
 
 } // namespace platform

@@ -263,10 +263,11 @@ void PainterSurface::drawText(const Box& box, int flags, const QString& text)
     // Trailing spaces count, as they do in the layouts' measure of a right-aligned text.
     const int lineFlags = (flags & ~(Qt::AlignVertical_Mask | Qt::TextDontClip)) | Qt::AlignTop | Qt::TextSingleLine
                           | Qt::TextDontClip | Qt::TextIncludeTrailingSpaces;
-    // The clip is always our own: Qt's would end with a restore (see BoxClip). A text
-    // whose ink lies inside the box needs none: on paper every clip costs a state change.
+    // The clip is always our own: Qt's would end with a restore (see BoxClip). On paper a
+    // text whose ink lies inside the box goes without: there every clip costs a state
+    // change; on an image a clip costs less than measuring the text.
     std::optional<BoxClip> boxClip;
-    if (clip && !inkInside(r, top, flags, lines))
+    if (clip && !(m_toPaper && inkInside(r, top, flags, lines)))
         boxClip.emplace(m_painter, r, m_toPicture);
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const qreal lineTop = top + qreal(k) * cell;
