@@ -387,8 +387,11 @@ void PainterSurface::drawSvg(const Box& box, const QByteArray& svg)
     const QPaintDevice* device = m_painter.device();
     const QRectF onPaper = m_painter.deviceTransform().mapRect(r);
     const qreal scale = qMin(1.0, kMetafileDpi / qMax(1, device->logicalDpiX()));
-    const QSize size(qBound(1, qCeil(onPaper.width() * scale), kMaxMetafilePixels),
-                     qBound(1, qCeil(onPaper.height() * scale), kMaxMetafilePixels));
+    // Bounded before it becomes a whole number: a damaged layout's box may be any size.
+    auto pixels = [scale](qreal length) {
+        return int(qBound(1.0, std::ceil(length * scale), qreal(kMaxMetafilePixels)));
+    };
+    const QSize size(pixels(onPaper.width()), pixels(onPaper.height()));
     const QImage image = metafileImage(svg, size);
     const bool lossless = m_painter.testRenderHint(QPainter::LosslessImageRendering);
     // Lossless: an emblem is line art, which JPEG would smear.
