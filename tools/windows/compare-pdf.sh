@@ -28,7 +28,7 @@ for document in "${DOCUMENTS[@]}"; do
     i=$((i + 1))
     XDG_DATA_HOME=$OUT/linux-data QT_QPA_PLATFORM=offscreen \
         "$LINUX/bin/telmora-cli" pdf "$EXAMPLE" --document "$document" -o "$OUT/$i-linux.pdf" > /dev/null
-    QT_QPA_PLATFORM=windows timeout 300 wine "$CLI_WIN" pdf "$(winpath "$EXAMPLE")" --document "$document" \
+    WINEQT_QPA_PLATFORM=windows timeout 300 wine "$CLI_WIN" pdf "$(winpath "$EXAMPLE")" --document "$document" \
         -o "$(winpath "$OUT")\\$i-windows.pdf" > "$OUT/$i-wine.log" 2>&1 || true
     if [ ! -s "$OUT/$i-windows.pdf" ]; then
         echo "FAIL $document: the Windows build wrote no PDF ($OUT/$i-wine.log)"

@@ -8,7 +8,7 @@ BUILD=$1
 PREFIX=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/wine-env.sh"
-export QT_QPA_PLATFORM=windows
+export WINEQT_QPA_PLATFORM=windows # as QT_QPA_PLATFORM (see wine-env.sh)
 START=$(date +%s)
 
 # Tests that cannot run under Wine, each with its reason (see README, "Windows").

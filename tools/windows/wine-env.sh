@@ -33,4 +33,6 @@ wine_fresh_prefix() {
 
 # The toolchain's Qt and the MinGW runtime for programs run from the build folder.
 export WINEPATH="$(winpath "$PREFIX/bin");$(winpath "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")");$(winpath /usr/x86_64-w64-mingw32/lib)"
-export QT_PLUGIN_PATH=$(winpath "$PREFIX/plugins")
+# Wine hands no QT_* variable of Linux to a Windows program (they are Linux Qt's); a variable
+# named WINEQT_* reaches it as QT_*.
+export WINEQT_PLUGIN_PATH=$(winpath "$PREFIX/plugins")
