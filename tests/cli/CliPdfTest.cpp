@@ -22,18 +22,6 @@ namespace {
 const QString kExample = QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr");
 const QString kCertificate = u"MEN-I/33/2 ukończenie szkoły"_qs;
 
-int cli(const QStringList& args, QString* out = nullptr, QString* errors = nullptr)
-{
-    QProcess p;
-    p.start(QStringLiteral(TELMORA_CLI), args);
-    p.waitForFinished(120000);
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (errors)
-        *errors = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
 struct CliPdf : ::testing::Test {
     void SetUp() override
     {

@@ -3,38 +3,22 @@
 #include "records/CurrentRecord.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace testenv;
 
-namespace {
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(TELMORA_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-} // namespace
 
 TEST(Cli, ListsCheckAndExitStatuses)
 {
     const QString example = QStringLiteral(TELMORA_SOURCE_DIR "/examples/przyklad.tlmr");
-    const CliRun list = cli({"list", example});
+    const CliRun list = runCli({"list", example});
     EXPECT_EQ(list.code, 0);
     EXPECT_EQ(list.out.split('\n', Qt::SkipEmptyParts).first(), u"Ćwiklińska Agnieszka"_qs);
     EXPECT_EQ(list.out.count('\n'), 8);
 
-    EXPECT_EQ(cli({"check", example}).code, 0);
+    EXPECT_EQ(runCli({"check", example}).code, 0);
     writeFile(root() + "/urwany.tlmr", "<DANE SWIADECTW DLA: Nowak Jan>\r\n");
-    const CliRun damaged = cli({"check", root() + "/urwany.tlmr"});
+    const CliRun damaged = runCli({"check", root() + "/urwany.tlmr"});
     EXPECT_EQ(damaged.code, 1);
     EXPECT_TRUE(damaged.out.startsWith(u"Nowak Jan: wiersz 1: rekord bez znacznika końca"_qs)) << qPrintable(damaged.out);
 
@@ -50,7 +34,7 @@ TEST(Cli, ListsCheckAndExitStatuses)
         {{"--help"}, 0},
     };
     for (const Case& c : cases) {
-        const CliRun r = cli(c.args);
+        const CliRun r = runCli(c.args);
         EXPECT_EQ(r.code, c.code) << qPrintable(c.args.join(' '));
         if (c.code == 2) {
             EXPECT_TRUE(r.err.startsWith(u"Nie można odczytać pliku"_qs)) << qPrintable(r.err);
@@ -70,7 +54,7 @@ TEST(Cli, AFileThatIsNoCertificateFileIsRefusedWithExitTwo)
         {"pdf", pdf, "--document", u"MEN-I/33/2 ukończenie szkoły"_qs, "-o", root() + "/out.pdf"},
     };
     for (const QStringList& args : commands) {
-        const CliRun r = cli(args);
+        const CliRun r = runCli(args);
         EXPECT_EQ(r.code, 2) << qPrintable(args.first());
         EXPECT_TRUE(r.err.contains(u"Plik "_qs + pdf + u" nie jest plikiem świadectw."_qs)) << qPrintable(r.err);
     }
@@ -86,23 +70,23 @@ TEST(Cli, MessagesSayAllTheyKnow)
     // After a whole record: a NUL at the very start marks a file of another kind.
     const QByteArray first = CurrentRecord().recordBytes("Adamczyk Ola");
     const QString line = QString::number(first.count('\n') + 2);
-    writeFile(root() + "/nul.tlmr", first
+    writeFile(root() + "/bajt_zero.tlmr", first
                                         + QByteArray("<DANE SWIADECTW DLA: Nowak Jan>\r\n\t<ZLY\0BLOK>\r\n"
                                                      "</KONIEC DANYCH SWIADECTW>\r\n",
                                                      74));
-    const CliRun nul = cli({"check", root() + "/nul.tlmr"});
-    EXPECT_EQ(nul.code, 1);
-    EXPECT_EQ(nul.out.split('\n', Qt::SkipEmptyParts),
+    const CliRun zero = runCli({"check", root() + "/bajt_zero.tlmr"});
+    EXPECT_EQ(zero.code, 1);
+    EXPECT_EQ(zero.out.split('\n', Qt::SkipEmptyParts),
               (QStringList{u"Nowak Jan: wiersz %1: bajty, które nie są tekstem Windows-1250"_qs.arg(line),
                            u"Nowak Jan: wiersz %1: nieznany blok: ZLY\\x00BLOK"_qs.arg(line)}))
-        << nul.out.toStdString();
+        << zero.out.toStdString();
 
     writeFile(root() + "/urwany.tlmr", "<DANE SWIADECTW DLA: Nowak Jan>\r\n</KONIEC DANYCH SWIADECTW>\r\n"
                                        "<DANE SWIADECTW DLA: ");
-    const CliRun list = cli({"list", root() + "/urwany.tlmr"});
+    const CliRun list = runCli({"list", root() + "/urwany.tlmr"});
     EXPECT_EQ(list.code, 0);
     EXPECT_TRUE(list.err.contains(u"uczeń nr 2 w pliku ma nagłówek bez nazwiska i imienia"_qs)) << list.err.toStdString();
-    const CliRun check = cli({"check", root() + "/urwany.tlmr"});
+    const CliRun check = runCli({"check", root() + "/urwany.tlmr"});
     EXPECT_TRUE(check.out.startsWith(u"(uczeń nr 2 w pliku, nagłówek bez nazwiska): wiersz 3: nagłówek rekordu urwany"_qs))
         << check.out.toStdString();
 }

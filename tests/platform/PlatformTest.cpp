@@ -213,11 +213,8 @@ TEST(ReplaceFile, TemporariesMadeOutsideTheDataFolderAreListedForTheNextStart)
         // this test's own id, which a start never finds in the list), and lines that name no
         // temporary of ours, or one of a program still running, are left.
         platform::recordTemporariesIn({});
-#ifdef _WIN32
-        const QByteArray running = "4";
-#else
-        const QByteArray running = "1";
-#endif
+        const testenv::RunningProcess process;
+        const QByteArray running = QByteArray::number(process.id());
         writeFile(user + "/.inna.tlmr.telmora-abcdef", "running");
         writeFile(user + "/notatki.txt", "not a temporary");
         writeFile(list, readFile(list) + running + '\t' + (user + "/.inna.tlmr.telmora-abcdef").toUtf8() + "\n-7\t"

@@ -227,11 +227,8 @@ TEST(SharedFile, ALockLeftBehindIsTakenOverOnlyAfterAQuestion)
 {
     const QDateTime twoDaysAgo = QDateTime::currentDateTimeUtc().addDays(-2);
     // Anna's program is on BIURO-1; a process that surely runs there and one that cannot.
-#ifdef _WIN32
-    const qint64 running = 4; // System
-#else
-    const qint64 running = 1; // init
-#endif
+    const testenv::RunningProcess process;
+    const qint64 running = process.id();
     struct Case {
         const char* what;
         QByteArray lock;

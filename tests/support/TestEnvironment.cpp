@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -119,5 +120,43 @@ void registerListener()
 {
     ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestFolders);
 }
+
+CliRun runCli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TELMORA_CLI), args);
+    const bool ended = p.waitForFinished(120000);
+    auto text = [](const QByteArray& bytes) { return QString::fromUtf8(bytes).replace(u"\r\n"_qs, u"\n"_qs); };
+    return {ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, text(p.readAllStandardOutput()),
+            text(p.readAllStandardError())};
+}
+
+int cli(const QStringList& args, QString* out, QString* errors)
+{
+    CliRun run = runCli(args);
+    if (out)
+        *out = std::move(run.out);
+    if (errors)
+        *errors = std::move(run.err);
+    return run.code;
+}
+
+RunningProcess::RunningProcess() : m_process(std::make_unique<QProcess>())
+{
+#ifdef _WIN32
+    m_process->start(QStringLiteral("cmd.exe"), {});
+#else
+    m_process->start(QStringLiteral("cat"), {});
+#endif
+    EXPECT_TRUE(m_process->waitForStarted(30000));
+}
+
+RunningProcess::~RunningProcess()
+{
+    m_process->kill();
+    m_process->waitForFinished(30000);
+}
+
+qint64 RunningProcess::id() const { return m_process->processId(); }
 
 } // namespace testenv
