@@ -98,13 +98,19 @@ int open(const QString& path, Open how)
         break;
     }
     // Shared with every reader, writer and renamer, as a file is on Linux: a file open here
-    // never stops another program, nor this one, from replacing it. Folders open too (to be
-    // told apart from files), through the backup-semantics flag.
-    const HANDLE h = CreateFileW(native(path).c_str(), access,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // never stops another program, nor this one, from replacing it. Folders open for reading
+    // (to be told apart from files), through the backup-semantics flag.
+    const std::wstring name = native(path);
+    const DWORD attributes = FILE_ATTRIBUTE_NORMAL | (how == Open::Read ? FILE_FLAG_BACKUP_SEMANTICS : 0);
+    const HANDLE h = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, disposition, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        failWithLastWindowsError();
+        const DWORD error = GetLastError();
+        // A folder cannot be written; Linux says EISDIR (and EEXIST to a new file's name),
+        // and the messages give the same code on both systems.
+        const DWORD found = GetFileAttributesW(name.c_str());
+        const bool folder = found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY);
+        errno = folder && how != Open::CreateNew ? EISDIR : detail::errnoOfWindowsError(error);
         return -1;
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags);

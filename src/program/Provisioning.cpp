@@ -16,13 +16,14 @@
 namespace {
 QString codeText() { return QString::number(platform::lastError()); }
 
-// A list entry names a place inside the data folder; one that is absolute or climbs out
-// with ".." is a bad line, ignored like any other line the lists do not know.
+// A list entry names a place inside the data folder; one that is absolute (also with a
+// drive, "C:/…"; a colon names a drive or a data stream on Windows) or climbs out with ".."
+// is a bad line, ignored like any other line the lists do not know.
 bool staysInside(const QString& relative)
 {
     QString path = relative;
     path.replace('\\', '/');
-    if (path.startsWith('/'))
+    if (path.startsWith('/') || path.contains(':'))
         return false;
     const QStringList parts = path.split('/');
     return !parts.contains(QStringLiteral(".."));
