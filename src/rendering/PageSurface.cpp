@@ -168,6 +168,10 @@ const QFont& PageSurface::font() const
         f.setStrikeOut(m_strikeOut);
         // Widths as the layouts were measured: glyph advances without kerning pairs.
         f.setKerning(false);
+        // Advances as the font designs them, as a printer's resolution gives them. Linux
+        // lays text out so already; Windows would round every advance to a screen pixel
+        // at this size (a title 0.6 mm longer) unless hinting is declined.
+        f.setHintingPreference(QFont::PreferNoHinting);
         m_font = f;
         m_metrics.reset();
         m_ascent = -1;
