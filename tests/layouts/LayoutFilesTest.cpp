@@ -3,17 +3,16 @@
 // objects of their documents.
 #include "TestEnvironment.h"
 #include "editors/DocumentSchema.h"
+#include "platform/TextCodec.h"
 #include "rendering/RecordingSurface.h"
 
 #include <QFile>
-#include <QFont>
-#include <QFontMetrics>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -78,11 +77,10 @@ QString path(const LayoutFile& f) { return QStringLiteral(TELMORA_SOURCE_DIR "/d
 QList<Record> parse(const QByteArray& bytes)
 {
     QList<Record> out;
-    QStringDecoder decoder("windows-1250");
     for (QByteArray raw : bytes.split('\n')) {
         if (raw.endsWith('\r'))
             raw.chop(1);
-        const QString line = decoder.decode(raw);
+        const QString line = platform::fromCp1250(raw);
         const int close = line.indexOf('>');
         if (close < 0)
             continue;
@@ -108,12 +106,14 @@ bool secondPage(const LayoutFile& f, const Record& r)
     return f.certificate && r.name.contains("_STR2") && !r.name.startsWith("GRAFIKA: ");
 }
 
-QFont fontOf(const Record& r)
+// The width of text in r's font, measured as the pages measure it.
+qreal widthOf(const Record& r, const QString& text)
 {
-    QFont font(r.font);
-    font.setPixelSize(qRound(r.size * 96.0 / 72.0));
-    font.setBold(r.bold);
-    return font;
+    RecordingSurface surface;
+    surface.setFace(r.font);
+    surface.setPointSize(r.size);
+    surface.setStyle(r.bold, false, false, false);
+    return surface.textWidth(text);
 }
 
 void PrintTo(const LayoutFile& f, std::ostream* os) { *os << f.name; }
@@ -125,9 +125,9 @@ TEST_P(LayoutFiles, AreWindows1250LinesEndingInCrLfWithoutBlankLines)
     const QByteArray bytes = testenv::readFile(path(GetParam()));
     ASSERT_FALSE(bytes.isEmpty());
     ASSERT_TRUE(bytes.endsWith("\r\n"));
-    QStringDecoder decoder("windows-1250");
-    decoder.decode(bytes);
-    EXPECT_FALSE(decoder.hasError());
+    // Bytes Windows-1250 leaves undefined come back as control characters: none may occur.
+    const QString text = platform::fromCp1250(bytes);
+    EXPECT_FALSE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() < 0xA0; }));
     const QList<QByteArray> lines = bytes.chopped(1).split('\n');
     for (const QByteArray& line : lines) {
         EXPECT_TRUE(line.endsWith('\r')) << line.constData();
@@ -250,7 +250,7 @@ TEST_P(LayoutFiles, HoldExactlyTheObjectsOfTheirDocument)
         case Kind::Caption: {
             const CaptionSpec* caption = schema.caption(name);
             ASSERT_NE(caption, nullptr) << qPrintable(r.name);
-            EXPECT_LE(QFontMetrics(fontOf(r)).horizontalAdvance(caption->caption), r.x2 - r.x1)
+            EXPECT_LE(widthOf(r, caption->caption), r.x2 - r.x1)
                 << qPrintable(r.name) << " is cut off";
             break;
         }

@@ -88,8 +88,14 @@ TEST(DataFolder, TagMustOpenTheLine)
 {
     // The path is the line minus its first characters, wherever the tag stands.
     writeList("pliki_katalogi.set", " <FOLDER>abc\n");
+#ifdef Q_OS_WIN
+    // '>' cannot stand in a name on Windows: the folder cannot be made, and that is said.
+    EXPECT_FALSE(bFunSprawdzPlikiKatalogi());
+    EXPECT_EQ(messages().shown().size(), 1);
+#else
     EXPECT_TRUE(bFunSprawdzPlikiKatalogi());
     EXPECT_TRUE(QDir(mainDataDir() + "/>abc").exists());
+#endif
 }
 
 TEST(DataFolder, UncreatableFolderIsReported)

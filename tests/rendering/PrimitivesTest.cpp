@@ -1,5 +1,6 @@
 #include "RenderingFakes.h"
 #include "TestEnvironment.h"
+#include "platform/Metafile.h"
 
 #include "formatting/FormattingRecord.h"
 #include "rendering/Pictures.h"
@@ -252,7 +253,8 @@ TEST_F(Graphics, StampAndEmblemOnlyWhenPrintingAndOnlyFromGoodFiles)
     EXPECT_EQ(surface.ops()[1].font.pixelSize(), 16);
     EXPECT_EQ(surface.ops()[2].kind, DrawOp::Svg);
     EXPECT_EQ(surface.ops()[2].box, (Box{100, 200, 300, 260}));
-    EXPECT_TRUE(surface.ops()[2].svg.contains("<rect"));
+    EXPECT_FALSE(surface.ops()[2].svg.isEmpty()); // the emblem in this system's drawable form
+    EXPECT_EQ(surface.ops()[2].svg, platform::metafileDrawable(tinyMetafile()));
 }
 
 TEST_F(Selection, OutlinesTheSelectedObjectAndBringsItIntoView)
