@@ -271,7 +271,9 @@ CertificateFile::ChangeMany CertificateFile::changeRecords(const QList<int>& pos
             write(line);
             write("\r\n");
         }
-        return index.error() == 0;
+        const bool read = index.error() == 0;
+        index.close(); // before the old file is replaced
+        return read;
     });
     if (r.ok())
         return result;

@@ -108,6 +108,8 @@ public:
     // Reads the whole file once and keeps it open for reading. False with error() set.
     bool open(const QString& file);
     int error() const { return m_in.error(); }
+    // Lets the file go (Windows replaces no file that is still open).
+    void close() { m_in.close(); }
 
     // The keys of the file's header lines in file order, as the student list reads them.
     const QList<QByteArray>& keys() const { return m_keys; }
