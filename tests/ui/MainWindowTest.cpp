@@ -169,6 +169,9 @@ TEST(MainWindow, MissingProvisioningListEndsWithoutPrompts)
 
 TEST(MainWindow, DataFolderThatCannotBeMadeEndsStartWithItsMessage)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the data home here is XDG's; Windows takes Local AppData";
+#endif
     // Each cause once: the start must show the message and end, not recurse through the
     // log into the folder it cannot make.
     installShippedData();
@@ -212,6 +215,9 @@ TEST(MainWindow, DataFolderThatCannotBeMadeEndsStartWithItsMessage)
 
 TEST(MainWindow, AFreshAccountStartsAndMakesItsDataHomePrivate)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the data home here is XDG's, with POSIX modes; Windows takes Local AppData";
+#endif
     // A new user: a home folder without ~/.local, and no XDG_DATA_HOME.
     installShippedData();
     const QString home = root() + "/konto";
@@ -618,6 +624,9 @@ TEST(SingleInstance, SecondCopyIsToldAndAKilledCopyNeverBlocks)
 
 TEST(SingleInstance, ProgramKilledWithSigkillReleasesTheLock)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "starts a second program on the offscreen platform with the tests' data folder, which Windows has neither of";
+#endif
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -719,6 +728,9 @@ TEST(MainWindow, CommandLineFileIsOpenedWhenItExists)
 
 TEST(MainWindow, AnOpenFileIsLockedUntilTheProgramEndsAndAKilledProgramsLockIsOffered)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "starts a second program on the offscreen platform with a data folder of its own, which Windows has neither of";
+#endif
     provisionDataFolder();
     writeWorkingCopy({{"Nowak", "Jan"}});
     const QString file = root() + "/wspolny/klasa.tlmr";

@@ -17,6 +17,10 @@ SKIP_CORE=$(sed -n '/^#/d; s/^core: *//p' "$HERE/wine-skips.txt" | tr '\n' ':')
 SKIP_UI=$(sed -n '/^#/d; s/^ui: *//p' "$HERE/wine-skips.txt" | tr '\n' ':')
 
 wine_fresh_prefix
+# The test programs find Qt's plugins and Polish translations as the laid-out program does.
+mkdir -p "$BUILD/bin/translations"
+cp /usr/share/qt6/translations/qtbase_pl.qm "$BUILD/bin/translations/"
+printf '[Paths]\nPlugins = %s\nTranslations = translations\n' "$(winpath "$PREFIX/plugins" | tr '\\' /)" > "$BUILD/bin/qt.conf"
 status=0
 run() { # program, skipped tests
     local program=$1 skipped=${2%:}
