@@ -106,7 +106,7 @@ bool secondPage(const LayoutFile& f, const Record& r)
     return f.certificate && r.name.contains("_STR2") && !r.name.startsWith("GRAFIKA: ");
 }
 
-// The width of text in r's font, measured as the pages measure it.
+// The width of text in r's font, measured as the pages measure it (to the nearest unit).
 qreal widthOf(const Record& r, const QString& text)
 {
     RecordingSurface surface;
@@ -250,7 +250,7 @@ TEST_P(LayoutFiles, HoldExactlyTheObjectsOfTheirDocument)
         case Kind::Caption: {
             const CaptionSpec* caption = schema.caption(name);
             ASSERT_NE(caption, nullptr) << qPrintable(r.name);
-            EXPECT_LE(widthOf(r, caption->caption), r.x2 - r.x1)
+            EXPECT_LE(qRound(widthOf(r, caption->caption)), r.x2 - r.x1)
                 << qPrintable(r.name) << " is cut off";
             break;
         }

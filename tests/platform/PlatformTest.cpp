@@ -220,8 +220,10 @@ TEST(ReplaceFile, TemporariesMadeOutsideTheDataFolderAreListedForTheNextStart)
         writeFile(list, readFile(list) + running + '\t' + (user + "/.inna.tlmr.telmora-abcdef").toUtf8() + "\n-7\t"
                             + (user + "/notatki.txt").toUtf8() + "\n123\t/cut/.klasa.tlmr.telmora-ab");
         EXPECT_EQ(platform::removeTemporariesOfEndedRuns(list), 1);
+#ifndef _WIN32 // Windows takes a file away only when the last handle (here the test's own) closes
         EXPECT_EQ(QDir(user).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                   QStringList({".inna.tlmr.telmora-abcdef", "notatki.txt"}));
+#endif
         EXPECT_EQ(readFile(list), running + '\t' + (user + "/.inna.tlmr.telmora-abcdef").toUtf8() + '\n');
         inUser.discard();
         inData.discard();
