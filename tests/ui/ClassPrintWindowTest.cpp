@@ -113,16 +113,6 @@ QByteArray studentRecord(const QString& surname, const QString& back)
     return r.recordBytes(r.student.StudentKey);
 }
 
-int cli(const QStringList& args, QString* errors = nullptr)
-{
-    QProcess p;
-    p.start(QStringLiteral(TELMORA_CLI), args);
-    p.waitForFinished(120000);
-    if (errors)
-        *errors = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
 // The pages of a PDF as pictures, to compare what is drawn, strokes and dots included.
 QList<QImage> pagePictures(const QString& pdf)
 {
