@@ -15,6 +15,7 @@
 #include "program/Settings.h"
 #include "program/Version.h"
 #include "printing/ClassPrint.h"
+#include "printing/FitReport.h"
 #include "printing/MarginPresets.h"
 #include "printing/PrintJob.h"
 #include "register/PrintRecording.h"
@@ -53,9 +54,10 @@ const char kHelp[] =
     "Użycie:\n"
     "  telmora-cli list PLIK\n"
     "      uczniowie pliku świadectw w kolejności listy programu, po jednym w wierszu\n"
-    "  telmora-cli check PLIK\n"
-    "      sprawdza cały plik i wypisuje, u którego ucznia jest coś uszkodzonego\n"
-    "      lub czego wydruk nie przejdzie\n"
+    "  telmora-cli check PLIK [--preset NAZWA] [--data FOLDER]\n"
+    "      sprawdza cały plik i wypisuje, u którego ucznia jest coś uszkodzonego,\n"
+    "      czego wydruk nie przejdzie, i każdy tekst, który nie zmieści się w swoim polu\n"
+    "      (uczeń, dokument, pole, ile milimetrów brakuje)\n"
     "  telmora-cli pdf PLIK --document DOKUMENT [--student KLUCZ]... [--preset NAZWA]\n"
     "                [--entries-only] [--data FOLDER] [--force] -o WYJSCIE.pdf\n"
     "      jeden plik PDF z dokumentem wybranych uczniów (lub wszystkich) w kolejności listy,\n"
@@ -149,21 +151,6 @@ int list(const QString& path)
     return kClean;
 }
 
-int check(const QString& path)
-{
-    if (!platform::dirExists(path) && foreign(path))
-        return kUnreadable;
-    const CheckReport report = checkCertificateFile(path);
-    if (!report.readable)
-        return unreadable(path, report.error);
-    for (const CheckFinding& f : report.findings) {
-        const QString who = f.record < 0 && f.student.isEmpty() ? QStringLiteral("(poza rekordem)")
-                                                                : recordName(f.student, f.record);
-        out(QStringLiteral("%1: wiersz %2: %3").arg(who).arg(f.line).arg(f.text));
-    }
-    err(QStringLiteral("Uczniów: %1, uwag: %2").arg(report.students).arg(report.findings.size()));
-    return report.findings.isEmpty() ? kClean : kFindings;
-}
 
 // Margin values for the export: the named preset, else the one last chosen in the print
 // dialog, else the first of the file, else the shipped mapping of the whole sheet.
@@ -190,6 +177,81 @@ std::optional<std::array<int, 8>> exportPreset(const QString& name, QString& use
     if (!bFunWczytajWybraneMarginesy("<" + chosen + ">", values))
         return std::nullopt;
     return presetForPrinting(chosen, values);
+}
+
+// The print options as the program reads them at start.
+RenderOptions printOptions()
+{
+    RenderOptions options;
+    options.WykreskujPuste = crossOutEmptyFieldsSetting();
+    options.PrintNoDots = printWithoutDotsSetting();
+    return options;
+}
+
+// One line per text that its page would not hold: the student, the document, the field,
+// what is wrong (how many millimetres are missing) and the text.
+QString fitLine(const ClassStudent& student, int entry, const FitProblem& problem, const std::array<int, 8>& mm)
+{
+    const DocumentSchema& schema = DocumentTable::schema(entry);
+    const QString form = QString::fromLatin1(schema.formName);
+    QString text = problem.text;
+    text.replace('\n', " / ");
+    return QStringLiteral("%1: %2: %3: %4: \"%5\"")
+        .arg(recordName(student.key, student.position), schema.treeTitle, fitFieldName(form, problem.control),
+             fitProblemText(problem, paperMmPerUnit(mm, problem.page)), text);
+}
+
+// The texts of the students' documents that would not print whole, every document of
+// every student in the list's order; what prints them is given each line.
+int reportFit(const QString& file, const QList<ClassStudent>& students, const QList<int>& entries,
+              const RenderOptions& options, const std::array<int, 8>& mm, void (*print)(const QString&))
+{
+    int findings = 0;
+    for (int entry : entries) {
+        for (const StudentFit& s : classFitProblems(file, students, entry, options)) {
+            for (const FitProblem& p : s.problems) {
+                print(fitLine(s.student, entry, p, mm));
+                ++findings;
+            }
+        }
+    }
+    return findings;
+}
+
+int check(const QString& path, const QString& preset)
+{
+    if (!platform::dirExists(path) && foreign(path))
+        return kUnreadable;
+    const CheckReport report = checkCertificateFile(path);
+    if (!report.readable)
+        return unreadable(path, report.error);
+    QSet<int> damaged;
+    for (const CheckFinding& f : report.findings) {
+        const QString who = f.record < 0 && f.student.isEmpty() ? QStringLiteral("(poza rekordem)")
+                                                                : recordName(f.student, f.record);
+        out(QStringLiteral("%1: wiersz %2: %3").arg(who).arg(f.line).arg(f.text));
+        damaged.insert(f.record);
+    }
+    // Then what would be cut on paper, with the layouts and the preset a print would use;
+    // a damaged record is named above already.
+    if (!makeDataFolder() || !bFunSprawdzPlikiKatalogi())
+        return kFailed;
+    QString presetUsed;
+    const std::optional<std::array<int, 8>> mm = exportPreset(preset, presetUsed);
+    if (!mm)
+        return kFailed;
+    QList<ClassStudent> students;
+    int error = 0;
+    if (!readClassInTreeOrder(path, students, &error))
+        return unreadable(path, error);
+    students.removeIf([&](const ClassStudent& s) { return damaged.contains(s.position); });
+    QList<int> entries;
+    for (int entry = 0; entry < DocumentTable::Count; ++entry)
+        entries.append(entry);
+    const int cut = reportFit(path, students, entries, printOptions(), *mm, out);
+    const qsizetype findings = report.findings.size() + cut;
+    err(QStringLiteral("Uczniów: %1, uwag: %2").arg(report.students).arg(findings));
+    return findings == 0 ? kClean : kFindings;
 }
 
 // What "pdf" was asked for.
@@ -299,11 +361,10 @@ int pdf(const PdfRequest& request)
     const std::optional<std::array<int, 8>> mm = exportPreset(preset, presetUsed);
     if (!mm)
         return kFailed;
-    RenderOptions options;
-    // The two print options as the program reads them at start.
-    options.WykreskujPuste = crossOutEmptyFieldsSetting();
-    options.PrintNoDots = printWithoutDotsSetting();
+    RenderOptions options = printOptions();
     options.EntriesOnly = request.entriesOnly;
+    // Texts that will be cut are printed all the same, and named.
+    reportFit(file, chosen, {entry}, options, *mm, [](const QString& line) { err("Uwaga: " + line); });
     PdfDevice device(output);
     ClassDocuments documents(file, chosen, entry, options);
     const bool terminal = platform::standardErrorIsTerminal();
@@ -453,12 +514,19 @@ int run(const QStringList& arguments)
     if (command.isEmpty())
         return usage(QStringLiteral("Brak polecenia."));
     if (command == "list" || command == "check") {
+        // check takes the preset its millimetres are on paper under, and the data folder.
         bool options = false;
         for (const QCommandLineOption& o : pdfOptions + registerOptions)
-            options = options || parser.isSet(o);
+            options = options
+                      || (parser.isSet(o)
+                          && !(command == "check" && (o.names() == preset.names() || o.names() == data.names())));
         if (positional.size() != 2 || options)
             return usage(QStringLiteral("Polecenie %1 wymaga jednego pliku.").arg(command));
-        return command == "list" ? list(positional[1]) : check(positional[1]);
+        if (command == "list")
+            return list(positional[1]);
+        if (parser.isSet(data) && !useDataOption(parser.values(data).last()))
+            return usage(QStringLiteral("--data wymaga folderu danych programu (Zelvor-Telmora)."));
+        return check(positional[1], parser.values(preset).value(parser.values(preset).size() - 1));
     }
     if (command == "register") {
         bool options = false;
@@ -497,11 +565,11 @@ int run(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    // Pages need fonts, and fonts a GUI application; "pdf" runs without a display, on Qt's
+    // Pages need fonts, and fonts a GUI application; "pdf" and "check" run without a display, on Qt's
     // offscreen platform where the system needs it, unless one is chosen.
     bool pages = false;
     for (int i = 1; i < argc; ++i)
-        pages = pages || std::strcmp(argv[i], "pdf") == 0;
+        pages = pages || std::strcmp(argv[i], "pdf") == 0 || std::strcmp(argv[i], "check") == 0;
     std::vector<char*> qtArgs(argv, argv + argc);
     char platformOption[] = "-platform";
     char offscreen[] = "offscreen";

@@ -7,6 +7,7 @@
 #include "records/CurrentRecord.h"
 #include "records/RecordFormat.h"
 #include "records/StudentList.h"
+#include "rendering/FitCheck.h"
 #include "rendering/PageRenderer.h"
 
 bool readClassInTreeOrder(const QString& file, QList<ClassStudent>& students, int* error)
@@ -83,6 +84,28 @@ bool ClassDocuments::compose(int index, DocumentPages& pages)
     }
     pages = composePages(form(), record.document(m_entry), options());
     return true;
+}
+
+QList<FitProblem> ClassDocuments::fitProblems(int index)
+{
+    if (!m_records) {
+        m_records = std::make_unique<RecordIndex>();
+        if (!CertificateFile(m_file).openIndex(*m_records)) {
+            m_records.reset(); // the print reports it
+            return {};
+        }
+    }
+    CurrentRecord record;
+    if (index < 0 || index >= m_students.size() || !m_records->readAt(m_students[index].position, record))
+        return {};
+    return ::fitProblems(form(), record.document(m_entry), options());
+}
+
+void ClassDocuments::leaveOut(const QList<int>& indexes)
+{
+    for (qsizetype i = indexes.size() - 1; i >= 0; --i)
+        if (indexes[i] >= 0 && indexes[i] < m_students.size())
+            m_students.removeAt(indexes[i]);
 }
 
 QString ClassDocuments::turnOverText() const

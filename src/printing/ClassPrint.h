@@ -33,6 +33,11 @@ public:
     bool open() override;
     bool compose(int index, DocumentPages& pages) override;
     QString turnOverText() const override;
+    // Read from the file as for the print (the record at its turn).
+    QList<FitProblem> fitProblems(int index) override;
+    bool canLeaveOut() const override { return true; }
+    void leaveOut(const QList<int>& indexes) override;
+    const QList<ClassStudent>& students() const { return m_students; }
 
 private:
     QString m_file;

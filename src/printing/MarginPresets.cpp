@@ -8,6 +8,7 @@
 #include "program/EventLog.h"
 #include "program/Settings.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -79,6 +80,53 @@ QString moved(int value, int delta)
 
 } // namespace
 
+const PageError* PrinterCorrection::forPage(int page) const
+{
+    if (page == 2 && page2)
+        return &*page2;
+    return page1 ? &*page1 : nullptr;
+}
+
+QByteArray correctionText(const PrinterCorrection& correction)
+{
+    QByteArray text;
+    const std::optional<PageError>* pages[2] = {&correction.page1, &correction.page2};
+    for (int n = 0; n < 2; ++n) {
+        if (!*pages[n])
+            continue;
+        const PageError& e = **pages[n];
+        // Offsets to a thousandth of a millimetre, stretches to a millionth: far below what
+        // a ruler or a printer tells apart.
+        text += "|" + QByteArray::number(n + 1) + ":" + QByteArray::number(e.across.offset, 'f', 3) + ";"
+                + QByteArray::number(e.across.stretch, 'f', 6) + ";" + QByteArray::number(e.down.offset, 'f', 3) + ";"
+                + QByteArray::number(e.down.stretch, 'f', 6);
+    }
+    return text;
+}
+
+PrinterCorrection correctionOfText(const QByteArray& text)
+{
+    PrinterCorrection correction;
+    for (const QByteArray& part : text.split('|')) {
+        if (part.size() < 3 || part[1] != ':' || (part[0] != '1' && part[0] != '2'))
+            continue;
+        const QList<QByteArray> numbers = part.mid(2).split(';');
+        if (numbers.size() != 4)
+            continue;
+        double v[4];
+        bool ok = true;
+        for (int i = 0; i < 4 && ok; ++i) {
+            v[i] = numbers[i].toDouble(&ok);
+            ok = ok && std::isfinite(v[i]);
+        }
+        // A stretch far from 1 is no printer's: the calibration never stores one.
+        if (!ok || v[1] < 0.5 || v[1] > 2 || v[3] < 0.5 || v[3] > 2 || std::abs(v[0]) > 1000 || std::abs(v[2]) > 1000)
+            continue;
+        (part[0] == '1' ? correction.page1 : correction.page2) = PageError{{v[0], v[1]}, {v[2], v[3]}};
+    }
+    return correction;
+}
+
 QString presetsFile() { return dataFolder().presets(); }
 QString presetsRewriteFile() { return dataFolder().presetsRewrite(); }
 QString shippedPresetsFile() { return strFunSciezkaProgramu() + "/marginesy.set"; }
@@ -102,7 +150,7 @@ bool bFunWczytajListeUstawienMarginesow(QStringList& names)
     return true;
 }
 
-bool bFunWczytajWybraneMarginesy(const QString& bracketedName, PresetValues& values)
+bool bFunWczytajWybraneMarginesy(const QString& bracketedName, PresetValues& values, PrinterCorrection* correction)
 {
     const QString path = presetsFile();
     platform::LineReader in;
@@ -116,6 +164,12 @@ bool bFunWczytajWybraneMarginesy(const QString& bracketedName, PresetValues& val
         if (!line.contains(key))
             continue;
         QByteArray rest = line.mid(line.indexOf('>') + 1);
+        // A printer correction follows the values; a line without one reads as it always has.
+        const qsizetype bar = rest.indexOf('|');
+        if (correction)
+            *correction = bar >= 0 ? correctionOfText(rest.mid(bar)) : PrinterCorrection{};
+        if (bar >= 0)
+            rest.truncate(bar);
         for (size_t i = 0; i < values.size(); ++i) {
             const qsizetype comma = i + 1 < values.size() ? rest.indexOf(',') : -1;
             if (comma < 0) {
@@ -177,7 +231,8 @@ bool bFunSkasujWpis(const QString& name)
     return true;
 }
 
-bool bFunZapiszUstawieniaMarginesow(const QString& name, const PresetValues& values)
+bool bFunZapiszUstawieniaMarginesow(const QString& name, const PresetValues& values,
+                                    const PrinterCorrection& correction)
 {
     const QString path = presetsFile();
     auto failed = [&](int error) {
@@ -197,7 +252,7 @@ bool bFunZapiszUstawieniaMarginesow(const QString& name, const PresetValues& val
         while (in.readLine(line))
             out.writeLine(line);
     }
-    out.writeLine(lineOf(name, values));
+    out.writeLine(lineOf(name, values) + correctionText(correction));
     if (!out.commit())
         return failed(out.error());
     return true;

@@ -17,6 +17,37 @@ QString shippedPresetsFile(); // installation folder + "/marginesy.set"
 // The eight values in file order: page 1 left, right, top, bottom, then page 2's.
 using PresetValues = std::array<QString, 8>;
 
+// What a printer does to a page on its own along one paper edge, measured with the
+// calibration page: a point sent to land p mm from the edge lands at offset + stretch * p.
+struct AxisError {
+    double offset = 0;
+    double stretch = 1;
+    bool operator==(const AxisError&) const = default;
+};
+struct PageError {
+    AxisError across; // from the left edge
+    AxisError down;   // from the top edge
+    bool operator==(const PageError&) const = default;
+};
+
+// The printer's errors a preset corrects, on page 1 (the front) and page 2 (the back). A
+// page measured on its own has its own; page 2 otherwise takes page 1's; a preset without
+// any prints as presets always have. Kept on the preset's line after its eight values as
+// "|1:offset;stretch;offset;stretch" (across, then down; "|2:..." for page 2), written only
+// for a preset that has one, so that files without them stay as they are.
+struct PrinterCorrection {
+    std::optional<PageError> page1;
+    std::optional<PageError> page2;
+    // The error to correct on page n, or null for none.
+    const PageError* forPage(int page) const;
+    bool isEmpty() const { return !page1 && !page2; }
+    bool operator==(const PrinterCorrection&) const = default;
+};
+// The text the preset line carries after its values, "" for none; and read back (a part
+// that does not read as one is left out).
+QByteArray correctionText(const PrinterCorrection& correction);
+PrinterCorrection correctionOfText(const QByteArray& text);
+
 // The preset names in file order (a name on two lines twice): of every line holding ">",
 // the text from its second character up to the first ">". False after a reported failure.
 bool bFunWczytajListeUstawienMarginesow(QStringList& names);
@@ -24,7 +55,9 @@ bool bFunWczytajListeUstawienMarginesow(QStringList& names);
 // Loads the preset whose bracketed name ("<" + name + ">") a line holds; the last such line
 // wins. A value whose comma is missing takes all that remains, and so do the values after
 // it. values is left as it was when no line matches. False after a reported failure.
-bool bFunWczytajWybraneMarginesy(const QString& bracketedName, PresetValues& values);
+// The preset's printer correction (when asked for) comes from the same line.
+bool bFunWczytajWybraneMarginesy(const QString& bracketedName, PresetValues& values,
+                                 PrinterCorrection* correction = nullptr);
 
 // 1 when a line holds the bracketed name, 0 when none does, -1 after a reported failure.
 int iFunSprawdzCzyIstnieje(const QString& bracketedName);
@@ -36,7 +69,8 @@ bool bFunSkasujWpis(const QString& name);
 
 // Appends a line for the preset with the values as they stand. Written whole beside the
 // file and renamed into place. False after a reported failure.
-bool bFunZapiszUstawieniaMarginesow(const QString& name, const PresetValues& values);
+bool bFunZapiszUstawieniaMarginesow(const QString& name, const PresetValues& values,
+                                    const PrinterCorrection& correction = {});
 
 // Copies the installation folder's preset file over the user's. False after a reported failure.
 bool restoreShippedPresets();

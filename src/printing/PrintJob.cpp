@@ -22,6 +22,14 @@ long long deviceUnits(int mm, double resolution, double offset)
     return (long long)(inches * (long double)resolution) - (long long)offset;
 }
 
+long long deviceUnits(long double mm, double resolution, double offset)
+{
+    return (long long)(mm * 10.0L / 254.0L * (long double)resolution) - (long long)offset;
+}
+
+// Where to send an edge so that the printer lands it at mm.
+long double sentTo(int mm, const AxisError& error) { return ((long double)mm - error.offset) / error.stretch; }
+
 QString failureText(const PrintDevice& device, const QString& what)
 {
     QString text = what + "\n" + device.name();
@@ -43,6 +51,29 @@ PageRect pageRect(const PageEdges& mm, double resolutionX, double resolutionY, d
 {
     return {deviceUnits(mm.left, resolutionX, offsetX), deviceUnits(mm.right, resolutionX, offsetX),
             deviceUnits(mm.top, resolutionY, offsetY), deviceUnits(mm.bottom, resolutionY, offsetY)};
+}
+
+PageRect pageRect(const PageEdges& mm, const PageError* error, double resolutionX, double resolutionY, double offsetX,
+                  double offsetY)
+{
+    if (!error)
+        return pageRect(mm, resolutionX, resolutionY, offsetX, offsetY);
+    return {deviceUnits(sentTo(mm.left, error->across), resolutionX, offsetX),
+            deviceUnits(sentTo(mm.right, error->across), resolutionX, offsetX),
+            deviceUnits(sentTo(mm.top, error->down), resolutionY, offsetY),
+            deviceUnits(sentTo(mm.bottom, error->down), resolutionY, offsetY)};
+}
+
+QPointF paperPoint(QPointF mm, double resolutionX, double resolutionY, double offsetX, double offsetY)
+{
+    return {mm.x() / 25.4 * resolutionX - offsetX, mm.y() / 25.4 * resolutionY - offsetY};
+}
+
+QRectF PrintDevice::printableMillimetres() const
+{
+    const double left = resolutionX() > 0 ? offsetX() / resolutionX() * 25.4 : 0;
+    const double top = resolutionY() > 0 ? offsetY() / resolutionY() * 25.4 : 0;
+    return QRectF(left, top, 210 - 2 * left, 297 - 2 * top);
 }
 
 struct PdfDevice::Job {
@@ -117,7 +148,10 @@ void PdfDevice::abortJob()
     m_job.reset();
 }
 
-PageJob::PageJob(PrintDevice& device, const std::array<int, 8>& mm) : m_device(device), m_mm(mm) {}
+PageJob::PageJob(PrintDevice& device, const std::array<int, 8>& mm, const PrinterCorrection& correction)
+    : m_device(device), m_mm(mm), m_correction(correction)
+{
+}
 
 PageJob::~PageJob() { abort(); }
 
@@ -135,8 +169,8 @@ bool PageJob::page(const DocumentPages& pages, int n)
     if (m_pages > 0 && !m_device.newPage())
         return false;
     // Each rectangle from the values and the device as they are at this moment.
-    const PageRect r = pageRect(pageEdges(m_mm, n), m_device.resolutionX(), m_device.resolutionY(),
-                                m_device.offsetX(), m_device.offsetY());
+    const PageRect r = pageRect(pageEdges(m_mm, n), m_correction.forPage(n), m_device.resolutionX(),
+                                m_device.resolutionY(), m_device.offsetX(), m_device.offsetY());
     pages.drawPage(n, m_device.painter(), r.rect());
     ++m_pages;
     return true;
@@ -187,6 +221,10 @@ QString PrintDocuments::turnOverText() const
     return QStringLiteral("Gdy zakończy się drukowanie pierwszej strony, proszę odwrócić \n świadectwo i nacisnąć OK");
 }
 
+QList<FitProblem> PrintDocuments::fitProblems(int) { return {}; }
+
+void PrintDocuments::leaveOut(const QList<int>&) {}
+
 ComposedDocument::ComposedDocument(const QString& form, const RenderOptions& options, const DocumentPages& pages)
     : PrintDocuments(form, options), m_pages(std::make_unique<DocumentPages>(pages))
 {
@@ -213,6 +251,8 @@ bool DocumentToPrint::compose(int, DocumentPages& pages)
     return true;
 }
 
+QList<FitProblem> DocumentToPrint::fitProblems(int) { return ::fitProblems(form(), *m_document, options()); }
+
 namespace {
 
 // Where a job stopped and why, for the outcome.
@@ -231,10 +271,10 @@ void fail(const PrintDevice& device, const QString& what, JobStop& stop)
 // One job: for every document the given sides (1, 2 or both), composed in turn. False
 // when it was cancelled or failed.
 bool oneJob(PrintDevice& device, PrintDocuments& documents, const std::array<int, 8>& mm,
-            const QList<int>& sides, int progressBase, int total, const PrintProgress& progress,
-            JobStop& stop)
+            const PrinterCorrection& correction, const QList<int>& sides, int progressBase, int total,
+            const PrintProgress& progress, JobStop& stop)
 {
-    PageJob job(device, mm);
+    PageJob job(device, mm, correction);
     if (!job.begin()) {
         fail(device, QStringLiteral("Nie można rozpocząć wydruku na:"), stop);
         return false;
@@ -273,7 +313,7 @@ bool oneJob(PrintDevice& device, PrintDocuments& documents, const std::array<int
 } // namespace
 
 PrintOutcome printDocuments(PrintDevice& device, PrintDocuments& documents, const std::array<int, 8>& mm,
-                            bool duplex, const PrintProgress& progress)
+                            bool duplex, const PrintProgress& progress, const PrinterCorrection& correction)
 {
     PrintOutcome outcome;
     device.vFunUstawDrukarke(duplex);
@@ -285,15 +325,15 @@ PrintOutcome printDocuments(PrintDevice& device, PrintDocuments& documents, cons
     JobStop stop;
     if (!twoPages || duplex || device.isFile()) {
         const QList<int> sides = twoPages ? QList<int>{1, 2} : QList<int>{1};
-        if (oneJob(device, documents, mm, sides, 0, count, progress, stop))
+        if (oneJob(device, documents, mm, correction, sides, 0, count, progress, stop))
             outcome.sent = count;
-    } else if (oneJob(device, documents, mm, {1}, 0, 2 * count, progress, stop)) {
+    } else if (oneJob(device, documents, mm, correction, {1}, 0, 2 * count, progress, stop)) {
         // The fronts are handed over: the sheets must be turned before the backs.
         outcome.frontsSent = true;
         outcome.documents.fill(DocumentSent::FrontOnly);
         platform::messages().show(documents.turnOverText(), QStringLiteral("Alert"), platform::Icon::Warning,
                                   platform::Buttons::Ok);
-        if (oneJob(device, documents, mm, {2}, count, 2 * count, progress, stop))
+        if (oneJob(device, documents, mm, correction, {2}, count, 2 * count, progress, stop))
             outcome.sent = count;
     }
     if (outcome.sent == count)

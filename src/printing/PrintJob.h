@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/MarginPresets.h"
+#include "rendering/FitCheck.h"
 #include "rendering/RenderOptions.h"
 
 #include <QList>
@@ -39,6 +40,13 @@ struct PageRect {
 // Millimetres to device units: the integer part of mm * 10 / 254 * resolution, less the
 // offset of the drawing origin from the paper's corner (the printer's physical offset).
 PageRect pageRect(const PageEdges& mm, double resolutionX, double resolutionY, double offsetX, double offsetY);
+// The same for a printer with its own error: each edge is sent where the printer moves it
+// to the preset's place, (mm - offset) / stretch. Without an error exactly pageRect.
+PageRect pageRect(const PageEdges& mm, const PageError* error, double resolutionX, double resolutionY, double offsetX,
+                  double offsetY);
+// A point on the paper, in millimetres from its top-left corner, as device units relative
+// to the drawing origin (not truncated): where the calibration page draws its crosses.
+QPointF paperPoint(QPointF mm, double resolutionX, double resolutionY, double offsetX, double offsetY);
 
 // What the print job needs of a printer or of a PDF file. Operations that fail return
 // false and leave the reason in failure().
@@ -65,6 +73,10 @@ public:
     // Drops a job begun: nothing of it is handed over.
     virtual void abortJob() = 0;
     virtual QString failure() const = 0;
+    // The area the printer can print on, in millimetres from the paper's top-left corner;
+    // the calibration page puts its crosses near its corners. By default the paper less
+    // the drawing origin's offset at every edge.
+    virtual QRectF printableMillimetres() const;
 };
 
 // A vector PDF file, A4, whose drawing origin is the paper's corner. The file is written
@@ -101,7 +113,7 @@ private:
 // units fill the rectangle of its page of the preset, x and y scaled independently.
 class PageJob {
 public:
-    PageJob(PrintDevice& device, const std::array<int, 8>& mm);
+    PageJob(PrintDevice& device, const std::array<int, 8>& mm, const PrinterCorrection& correction = {});
     ~PageJob();
     bool begin();
     // Draws page n (1 or 2) of the pages onto a page of its own (a new page after the
@@ -114,6 +126,7 @@ public:
 private:
     PrintDevice& m_device;
     std::array<int, 8> m_mm;
+    PrinterCorrection m_correction;
     bool m_open = false;
     int m_pages = 0;
 };
@@ -147,6 +160,14 @@ public:
     // The prompt between the fronts and the backs without duplex.
     virtual QString turnOverText() const;
 
+    // The texts of document index that its page would not hold, under the options as they
+    // stand; none for pages composed already (nothing of them can be changed).
+    virtual QList<FitProblem> fitProblems(int index);
+    // Leaves the documents of these indexes (sorted, each once) out of the print; only a
+    // print of several documents can.
+    virtual bool canLeaveOut() const { return false; }
+    virtual void leaveOut(const QList<int>& indexes);
+
 private:
     QString m_form;
     RenderOptions m_options;
@@ -174,6 +195,7 @@ public:
     ~DocumentToPrint() override;
     int count() const override { return 1; }
     bool compose(int index, DocumentPages& pages) override;
+    QList<FitProblem> fitProblems(int index) override;
 
 private:
     std::unique_ptr<Document> m_document;
@@ -208,8 +230,10 @@ struct PrintOutcome {
 // turn-over prompt is shown, then all backs in the same order as a second job. Failures
 // are reported; a cancelled or failed job is aborted, so only what was handed over
 // before (the fronts' job) counts.
+// The preset's printer correction (when it has one) moves every page where the printer
+// lands it right.
 PrintOutcome printDocuments(PrintDevice& device, PrintDocuments& documents, const std::array<int, 8>& mm,
-                            bool duplex, const PrintProgress& progress = {});
+                            bool duplex, const PrintProgress& progress = {}, const PrinterCorrection& correction = {});
 
 // The preset values as numbers, or a reported refusal naming the preset and the value.
 std::optional<std::array<int, 8>> presetForPrinting(const QString& presetName, const PresetValues& values);

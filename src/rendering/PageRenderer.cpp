@@ -4,6 +4,7 @@
 #include "formatting/FormattingRecord.h"
 #include "platform/LineFile.h"
 #include "platform/TextCodec.h"
+#include "rendering/FitCheck.h"
 #include "rendering/PageSurface.h"
 #include "rendering/Pictures.h"
 #include "rendering/Preview.h"
@@ -171,7 +172,7 @@ QString formattingFileOfForm(const QString& form, const RenderOptions& options)
 }
 
 void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, const RenderOptions& options,
-                         PageSurfaces& surfaces, PreviewSink* preview)
+                         PageSurfaces& surfaces, PreviewSink* preview, FitCheck* fit)
 {
     const Form* f = findForm(form);
     if (!f)
@@ -191,6 +192,11 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, c
     // The record just parsed, which the primitives draw from; it lives for this run only.
     TRekordKalibracji record;
     Primitives draw(options, record, preview);
+    // The preview outlines what does not fit on screen; paper never shows it.
+    const bool outlineCut = options.OutlineCutTexts && !options.PrintingMode && preview;
+    FitCheck ownFit;
+    if (!fit && outlineCut)
+        fit = &ownFit;
     MemoLines memo;
     QByteArray line;
     while (file.readLine(line)) {
@@ -250,7 +256,11 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, c
                 memo.index = 0;
             }
             const QStringList lines = document.memoLines(control);
+            if (fit)
+                fit->setField(control, rule->page, memo.index);
+            draw.setFitCheck(fit);
             draw.vFunRysujTekst(memo.index < lines.size() ? lines[memo.index] : QString(), surface);
+            draw.setFitCheck(nullptr);
             continue;
         }
         default:
@@ -267,9 +277,26 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, c
             if (wordPart && rule->page == 1)
                 continue;
         }
+        // Captions are the layout's own texts: what a student's data can cut is the fields.
+        if (fit && rule->what != ObjectKind::Caption) {
+            fit->setField(control, rule->page);
+            draw.setFitCheck(fit);
+        }
         draw.vFunRysujTekst(text, surface);
+        draw.setFitCheck(nullptr);
     }
     file.close();
+    if (fit)
+        fit->finish(document);
+    if (outlineCut) {
+        for (const FitProblem& p : fit->problems()) {
+            PageSurface& surface = surfaces.page(p.page);
+            const QColor pen = surface.penColor();
+            surface.setPenColor(Qt::red);
+            surface.drawOutline(p.box);
+            surface.setPenColor(pen);
+        }
+    }
 
     if (preview)
         preview->setSecondPageVisible(family.secondPage);

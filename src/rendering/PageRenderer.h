@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class DocumentContent;
+class FitCheck;
 class PageSurfaces;
 class PreviewSink;
 struct RenderOptions;
@@ -33,9 +34,11 @@ struct DocumentPages : RecordingPages {};
 // options.PrintingMode off and a preview given, the pages then go to the preview over
 // their backgrounds; the preview (when given) is also told whether "Strona 2" shows and,
 // while formatting, turned and scrolled to the selected object. An unreadable formatting
-// file is reported and leaves both pages empty and the preview untouched.
+// file is reported and leaves both pages empty and the preview untouched. A fit check
+// (when given) is told of every variable text as it is drawn; in the preview with
+// options.OutlineCutTexts, the box of every text that does not fit is outlined in red.
 void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, const RenderOptions& options,
-                         PageSurfaces& pages, PreviewSink* preview = nullptr);
+                         PageSurfaces& pages, PreviewSink* preview = nullptr, FitCheck* fit = nullptr);
 
 // The pages of the document as recorded pages (for paper: options.PrintingMode on).
 DocumentPages composePages(const QString& form, const DocumentContent& document, const RenderOptions& options);

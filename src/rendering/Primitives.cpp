@@ -2,6 +2,7 @@
 
 #include "formatting/FormattingRecord.h"
 #include "platform/TextCodec.h"
+#include "rendering/FitCheck.h"
 #include "records/RecordFormat.h"
 #include "rendering/Pictures.h"
 #include "rendering/PreviewSink.h"
@@ -110,6 +111,8 @@ void Primitives::vFunRysujTekst(const QString& fieldText, PageSurface& surface)
         const int y = near(qint64(r.Y2) - (m_options.PrintNoDots ? 20 : 10));
         surface.drawStroke(QPoint(near(r.X1), y), QPoint(near(r.X2), y));
     }
+    if (m_fit)
+        m_fit->placed(r, text, surface);
 
     if (!isSelected())
         return;

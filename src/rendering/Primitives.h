@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class FitCheck;
 struct RenderOptions;
 struct TRekordKalibracji;
 class PreviewSink;
@@ -18,6 +19,9 @@ public:
         : m_options(options), m_record(record), m_preview(preview)
     {
     }
+
+    // Told of every text this draws, as drawn (none when null).
+    void setFitCheck(FitCheck* fit) { m_fit = fit; }
 
     // Sets the surface font's style from the record's four flags.
     void vFunUstawStylCzcionki(PageSurface& surface);
@@ -47,4 +51,5 @@ private:
     const RenderOptions& m_options;
     TRekordKalibracji& m_record;
     PreviewSink* m_preview;
+    FitCheck* m_fit = nullptr;
 };

@@ -17,6 +17,10 @@ struct RenderOptions {
     // no captions, lines of dots, frames, emblem or stamp place.
     bool EntriesOnly = false;
 
+    // In the preview, the box of every text that its page would not hold (cut, or in a
+    // missing font) is outlined in red; paper never shows it.
+    bool OutlineCutTexts = false;
+
     // While the formatting dialog is open, the object of this name (the text of its
     // VariableComboBox) is outlined in red and brought into view.
     bool FormattingMode = false;

@@ -6,8 +6,12 @@
 #include "formatting/FormattingRecord.h"
 #include "platform/Messages.h"
 #include "platform/TextCodec.h"
+#include "printing/FitReport.h"
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
+#include "program/Settings.h"
+#include "rendering/PageSurface.h"
+#include "rendering/RenderOptions.h"
 #include "records/CurrentRecord.h"
 #include "records/StudentList.h"
 #include "ui/MemoEdit.h"
@@ -18,6 +22,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLineEdit>
@@ -33,9 +38,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-constexpr double kPageWidth = 885.0;
-constexpr double kPageHeight = 1314.0;
 
 // What differs between the eleven editors, one row each, by document-table entry.
 struct EditorSetup {
@@ -141,6 +143,8 @@ struct EditorWindow::Field {
     MemoEdit* memo = nullptr;
     int page = 1;
     QRect box; // page units; null when the layout has no record of the field
+    QFrame* cutFrame = nullptr; // the red frame of a text that would be cut, made when first needed
+    QString cut;                // what would be cut, as the tooltip says it; empty when it fits
 };
 
 EditorWindow::EditorWindow(int entry, CurrentRecord& record, StudentList& list, QWidget* parent)
@@ -352,7 +356,7 @@ void EditorWindow::placeFields()
     QList<int> below(m_pageWidgets.size(), 0); // fields without a record, stacked under the picture
     for (Field* f : std::as_const(m_fields)) {
         const QSize picture = m_pictureSizes.value(f->page - 1, m_pictureSizes.first());
-        const double sx = picture.width() / kPageWidth, sy = picture.height() / kPageHeight;
+        const double sx = picture.width() / double(kPageWidth), sy = picture.height() / double(kPageHeight);
         f->box = boxes.value(f->spec->name);
         QRect r;
         if (f->box.isNull()) {
@@ -436,6 +440,7 @@ void EditorWindow::showValues()
         f->line->setCursorPosition(0);
     }
     m_filling = false;
+    markCutTexts();
 }
 
 void EditorWindow::storeField(const Field& f)
@@ -451,6 +456,58 @@ void EditorWindow::storeField(const Field& f)
     } else {
         doc.setTextAt(f.index, platform::toCp1250(f.line->text()));
     }
+    markCutTexts();
+}
+
+void EditorWindow::markCutTexts()
+{
+    // Measured as the page draws it, under the options the print would use.
+    RenderOptions options;
+    options.WykreskujPuste = crossOutEmptyFieldsSetting();
+    options.PrintNoDots = printWithoutDotsSetting();
+    const QString form = QString::fromLatin1(DocumentTable::schema(m_entry).formName);
+    QHash<Field*, QStringList> cut;
+    for (const FitProblem& p : fitProblems(form, document(), options)) {
+        Field* f = m_byName.value(platform::toCp1250(p.control));
+        if (!f)
+            continue;
+        const QString text = fitProblemText(p, m_mmPerUnit[p.page == 2 ? 1 : 0]);
+        if (!cut[f].contains(text))
+            cut[f] << text;
+    }
+    for (Field* f : std::as_const(m_fields)) {
+        const QString now = cut.value(f).join(QLatin1Char('\n'));
+        if (now == f->cut)
+            continue;
+        f->cut = now;
+        f->widget->setToolTip(now);
+        // A screen reader says it with the field; the stored name otherwise, as always.
+        f->widget->setAccessibleDescription(now.isEmpty() ? QString::fromLatin1(f->spec->name) : now);
+        if (now.isEmpty()) {
+            if (f->cutFrame)
+                f->cutFrame->hide();
+            continue;
+        }
+        if (!f->cutFrame) {
+            f->cutFrame = new QFrame(f->widget->parentWidget());
+            f->cutFrame->setObjectName(QString::fromLatin1(f->spec->name) + QStringLiteral("_NieMiesciSie"));
+            f->cutFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+            f->cutFrame->setFrameShape(QFrame::Box);
+            f->cutFrame->setLineWidth(2);
+            QPalette pal = f->cutFrame->palette();
+            pal.setColor(QPalette::WindowText, Qt::red);
+            f->cutFrame->setPalette(pal);
+        }
+        f->cutFrame->setGeometry(f->widget->geometry().adjusted(-2, -2, 2, 2));
+        f->cutFrame->show();
+        f->cutFrame->raise();
+    }
+}
+
+bool EditorWindow::isMarkedCut(QByteArrayView name) const
+{
+    const Field* f = m_byName.value(name.toByteArray());
+    return f && f->cutFrame && !f->cut.isEmpty() && f->cutFrame->isVisibleTo(f->widget->parentWidget());
 }
 
 void EditorWindow::vFunWyczyscDane()
@@ -517,6 +574,8 @@ void EditorWindow::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     placeFields(); // the layout may have changed since the last showing
+    // Millimetres on paper under the preset chosen for printing, for the fit marks.
+    m_mmPerUnit = {paperMmPerUnitInUse(1), paperMmPerUnitInUse(2)};
     showValues();
     if (!m_fontsOpen)
         m_atShowing = std::make_unique<Document>(document());

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -53,6 +54,10 @@ public:
     // "Wyczyść arkusz": empties the grade page.
     void vFunWyczyscDane();
 
+    // True while the field is framed in red: its text would be cut on paper (its tooltip
+    // and accessible description say by how much).
+    bool isMarkedCut(QByteArrayView name) const;
+
     // Field boxes on the screen page, in pixels of the blank picture (page 1 or 2).
     QRect fieldRect(QByteArrayView name) const;
 
@@ -80,6 +85,9 @@ private:
     void placeFields();
     void setTabOrderByPage();
     void storeField(const Field& f);
+    // Frames in red, with a tooltip and the accessible description saying so, every field
+    // whose text the page would not hold; clears the mark of the others.
+    void markCutTexts();
     void FormMouseWheel(int delta);
 
     int m_entry;
@@ -98,6 +106,7 @@ private:
     QPushButton* m_font = nullptr;
     QList<QPushButton*> m_buttons;
     QStatusBar* m_statusBar = nullptr;
+    std::array<double, 2> m_mmPerUnit{200.0 / 885, 200.0 / 885}; // paper mm of a page unit, pages 1 and 2
     QString m_layoutStamp; // the layout file as last laid out
     bool m_filling = false;
     bool m_shownBefore = false;

@@ -529,8 +529,11 @@ void MainWindow::previewDocument(const QString& treeTitle)
     const int entry = DocumentTable::indexOfTreeTitle(treeTitle);
     if (entry < 0)
         return;
-    drawPreview(QString::fromLatin1(DocumentTable::schema(entry).formName), m_record.document(entry), m_options,
-                  *m_preview);
+    // On screen, each text that would be cut on paper has its box outlined in red.
+    RenderOptions options = m_options;
+    options.OutlineCutTexts = true;
+    drawPreview(QString::fromLatin1(DocumentTable::schema(entry).formName), m_record.document(entry), options,
+                *m_preview);
 }
 
 void MainWindow::vFunUstawMenuPodreczne()

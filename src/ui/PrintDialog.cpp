@@ -3,9 +3,14 @@
 #include "platform/Messages.h"
 #include "program/Desktop.h"
 #include "program/Settings.h"
+#include "editors/DocumentSchema.h"
 #include "printing/CalibrationPage.h"
+#include "printing/FitReport.h"
 #include "printing/PrintJob.h"
 #include "rendering/PageRenderer.h"
+#include "printing/PrinterCalibration.h"
+#include "ui/FitCheckDialog.h"
+#include "ui/PrinterCalibrationDialog.h"
 #include "ui/PrinterDevice.h"
 
 #include <QCheckBox>
@@ -16,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -99,6 +105,12 @@ TFDrukuj::TFDrukuj(QWidget* parent) : QDialog(parent), m_printer(QPrinter::HighR
     QPushButton* reset = button("ResetButton", QStringLiteral("Przywróć oryginalne ustawienia"));
     QPushButton* pomoc = button("PomocButton", QStringLiteral("Pomoc"));
     QPushButton* probny = button("WydrukProbnyButton", QStringLiteral("Wydruk próbny"));
+    QPushButton* kalibracja = button("KalibracjaDrukarkiButton", QStringLiteral("Kalibracja drukarki..."));
+    kalibracja->setToolTip(QStringLiteral("Strona z krzyżykami do zmierzenia linijką: program wyliczy, o ile ta "
+                                          "drukarka przesuwa i rozciąga wydruk, i poprawi to w ustawieniach"));
+    m_correctionLabel = new QLabel(this);
+    m_correctionLabel->setObjectName(QStringLiteral("KalibracjaLabel"));
+    m_correctionLabel->setWordWrap(true);
     QPushButton* drukuj = button("DrukujButton", QStringLiteral("Drukuj"));
     QPushButton* anuluj = button("AnulujButton", QStringLiteral("Anuluj"));
     drukuj->setDefault(true);
@@ -184,12 +196,14 @@ TFDrukuj::TFDrukuj(QWidget* parent) : QDialog(parent), m_printer(QPrinter::HighR
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(pomoc);
     bottom->addWidget(probny);
+    bottom->addWidget(kalibracja);
     bottom->addStretch();
     bottom->addWidget(drukuj);
     bottom->addWidget(anuluj);
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
     all->addLayout(presets);
+    all->addWidget(m_correctionLabel);
     all->addLayout(pages);
     all->addLayout(bottom);
     all->setSizeConstraint(QLayout::SetFixedSize);
@@ -202,6 +216,7 @@ TFDrukuj::TFDrukuj(QWidget* parent) : QDialog(parent), m_printer(QPrinter::HighR
     connect(reset, &QPushButton::clicked, this, &TFDrukuj::ResetButtonClick);
     connect(pomoc, &QPushButton::clicked, this, &TFDrukuj::PomocButtonClick);
     connect(probny, &QPushButton::clicked, this, &TFDrukuj::WydrukProbnyButtonClick);
+    connect(kalibracja, &QPushButton::clicked, this, &TFDrukuj::KalibracjaDrukarkiButtonClick);
     connect(drukuj, &QPushButton::clicked, this, &TFDrukuj::DrukujButtonClick);
     connect(anuluj, &QPushButton::clicked, this, &TFDrukuj::AnulujButtonClick);
 }
@@ -288,9 +303,12 @@ void TFDrukuj::MarginesyComboBoxChange()
         return;
     const QString name = m_presets->currentText();
     PresetValues v = values();
-    if (!bFunWczytajWybraneMarginesy("<" + name + ">", v))
+    PrinterCorrection correction;
+    if (!bFunWczytajWybraneMarginesy("<" + name + ">", v, &correction))
         return;
     setValues(v);
+    m_correction = correction;
+    showCorrection();
     saveLastMarginPresetSetting(name);
 }
 
@@ -310,7 +328,7 @@ void TFDrukuj::ZapiszButtonClick()
         return;
     // The new preset becomes the chosen one, as if picked from the list; an existing name
     // writes nothing and the list comes back with the preset chosen before.
-    if (exists == 0 && bFunZapiszUstawieniaMarginesow(name, values()))
+    if (exists == 0 && bFunZapiszUstawieniaMarginesow(name, values(), m_correction))
         bFunZapiszDanaDoPlikuUstawien(kMarginPresetTag, name);
     bFunWczytajListeUstawienMarginesow();
 }
@@ -319,7 +337,7 @@ void TFDrukuj::BitBtn1Click()
 {
     const QString name = m_presets->currentText();
     if (bFunSkasujWpis(name))
-        bFunZapiszUstawieniaMarginesow(name, values());
+        bFunZapiszUstawieniaMarginesow(name, values(), m_correction);
 }
 
 void TFDrukuj::BitBtn2Click()
@@ -352,7 +370,7 @@ PrintOutcome TFDrukuj::send(PrintDocuments& documents, const PrintProgress& prog
         const std::optional<std::array<int, 8>> mm = presetForPrinting(m_presets->currentText(), values());
         if (!mm)
             return {};
-        return printDocuments(device, documents, *mm, m_duplex->isChecked(), progress);
+        return printDocuments(device, documents, *mm, m_duplex->isChecked(), progress, m_correction);
     };
     if (pdfChosen()) {
         platform::FileDialogOptions options;
@@ -379,6 +397,8 @@ void TFDrukuj::DrukujButtonClick()
     if (!m_job.documents)
         return;
     m_job.documents->setEntriesOnly(m_entriesOnly->isChecked());
+    if (!checkFit())
+        return;
     std::optional<BlankNumber> firstBlank;
     if (!firstBlankNumber(firstBlank))
         return;
@@ -405,6 +425,64 @@ void TFDrukuj::DrukujButtonClick()
     if (m_job.finished)
         m_job.finished(outcome);
     accept();
+}
+
+bool TFDrukuj::checkFit()
+{
+    PrintDocuments& documents = *m_job.documents;
+    const int count = documents.count();
+    const QString form = documents.form();
+    const int entry = DocumentTable::indexOfFormName(form.toLatin1());
+    const QString title = entry >= 0 ? DocumentTable::schema(entry).treeTitle : form;
+    // Millimetres on paper under the preset about to be used (the shipped mapping when its
+    // values are no numbers: the print refuses them anyway).
+    const std::array<int, 8> mm = presetMillimetres(values()).value_or(std::array<int, 8>{5, 205, 0, 297, 5, 205, 0, 297});
+    std::unique_ptr<QProgressDialog> progress;
+    if (count > 1) {
+        progress = std::make_unique<QProgressDialog>(QStringLiteral("Sprawdzanie, czy teksty mieszczą się w polach..."),
+                                                     QStringLiteral("Anuluj"), 0, count, this);
+        progress->setWindowTitle(QStringLiteral("Sprawdzenie przed drukiem"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(500);
+    }
+    QList<FitCheckDialog::Row> rows;
+    for (int i = 0; i < count; ++i) {
+        if (progress) {
+            progress->setValue(i);
+            if (progress->wasCanceled())
+                return false;
+        }
+        QString student = documents.name(i);
+        if (student.isEmpty())
+            student = m_job.students.value(i).key;
+        for (const FitProblem& p : documents.fitProblems(i)) {
+            QString field = fitFieldName(form, p.control);
+            if (!field.isEmpty())
+                field[0] = field[0].toUpper();
+            rows.append({i, student, title, field, p.text, fitProblemText(p, paperMmPerUnit(mm, p.page))});
+        }
+    }
+    progress.reset();
+    if (rows.isEmpty())
+        return true;
+    FitCheckDialog window(rows, count, documents.canLeaveOut(), this);
+    window.exec();
+    switch (window.choice()) {
+    case FitCheckDialog::Choice::PrintAnyway:
+        return true;
+    case FitCheckDialog::Choice::LeaveOut: {
+        const QList<int>& left = window.documentsWithProblems();
+        documents.leaveOut(left);
+        // The register lists the documents in print order.
+        if (m_job.students.size() == count)
+            for (qsizetype i = left.size() - 1; i >= 0; --i)
+                m_job.students.removeAt(left[i]);
+        return documents.count() > 0;
+    }
+    case FitCheckDialog::Choice::Cancel:
+        break;
+    }
+    return false;
 }
 
 bool TFDrukuj::firstBlankNumber(std::optional<BlankNumber>& number) const
@@ -440,4 +518,49 @@ void TFDrukuj::WydrukProbnyButtonClick()
                                            mm.value_or(std::array<int, 8>{})));
     bool cancelled = false;
     send(page, {}, &cancelled);
+}
+
+void TFDrukuj::showCorrection()
+{
+    QStringList text;
+    if (m_correction.page1)
+        text << QStringLiteral("Poprawka drukarki, strona 1: ") + errorSummary(*m_correction.page1);
+    if (m_correction.page2)
+        text << QStringLiteral("Poprawka drukarki, strona 2: ") + errorSummary(*m_correction.page2);
+    m_correctionLabel->setText(text.join(QLatin1Char('\n')));
+    m_correctionLabel->setVisible(!text.isEmpty());
+}
+
+void TFDrukuj::KalibracjaDrukarkiButtonClick()
+{
+    PrinterCalibrationDialog::Setup setup;
+    setup.printerName = m_printers->currentText();
+    setup.presetName = m_presets->currentText();
+    setup.values = values();
+    // The crosses where this printer can print them; the page is printed on it (or into a
+    // PDF file) without preset or correction, so that they measure the printer alone.
+    if (pdfChosen()) {
+        setup.crosses = calibrationCrosses(PdfDevice(QString()).printableMillimetres());
+        setup.printPage = [](bool withBack) {
+            platform::FileDialogOptions options;
+            options.caption = QStringLiteral("Zapisz stronę kalibracyjną jako plik PDF");
+            options.filter = QStringLiteral("Pliki PDF (*.pdf)");
+            options.defaultSuffix = QStringLiteral("pdf");
+            const QString path = platform::messages().saveFileName(options);
+            if (path.isEmpty())
+                return false;
+            PdfDevice pdf(path);
+            return printCalibrationPage(pdf, withBack);
+        };
+    } else {
+        setup.crosses = calibrationCrosses(PrinterDevice(m_printer).printableMillimetres());
+        setup.printPage = [this](bool withBack) {
+            PrinterDevice printer(m_printer);
+            return printCalibrationPage(printer, withBack);
+        };
+    }
+    PrinterCalibrationDialog window(std::move(setup), this);
+    window.exec();
+    if (!window.savedPreset().isEmpty())
+        bFunWczytajListeUstawienMarginesow();
 }

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -55,6 +56,8 @@ public:
     PresetValues values() const;
     void setValues(const PresetValues& values);
     QPrinter& printer() { return m_printer; }
+    // The printer correction of the chosen preset (none for most).
+    const PrinterCorrection& correction() const { return m_correction; }
     // True when the last "Drukuj" handed every page over.
     bool printed() const { return m_printed; }
 
@@ -79,6 +82,7 @@ private slots:
     void DrukujButtonClick();
     void AnulujButtonClick();
     void WydrukProbnyButtonClick();
+    void KalibracjaDrukarkiButtonClick();
     void SpeedButtonClick(int n);
 
 private:
@@ -86,12 +90,21 @@ private:
     // Sends the documents to the chosen printer or into a PDF file. cancelled: the file
     // name was not given (nothing was tried).
     PrintOutcome send(PrintDocuments& documents, const PrintProgress& progress, bool* cancelled);
+    // Before anything is sent: the texts the pages would not hold, listed in "Sprawdzenie
+    // przed drukiem"; false when the print must not go on. Leaves out the documents the
+    // user chose to leave out.
+    bool checkFit();
     // The blank number typed for the job's documents, checked; false when it was refused
     // (the user was told).
     bool firstBlankNumber(std::optional<BlankNumber>& number) const;
 
+    // Shows the chosen preset's printer correction.
+    void showCorrection();
+
     Job m_job;
     QPrinter m_printer;
+    PrinterCorrection m_correction; // of the chosen preset
+    QLabel* m_correctionLabel = nullptr;
     bool m_printed = false;
     QString m_sentTo; // the printer or the PDF file of the last send
     QLineEdit* m_firstBlank = nullptr;

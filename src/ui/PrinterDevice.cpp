@@ -29,6 +29,14 @@ void PrinterDevice::vFunUstawDrukarke(bool duplex)
     m_printer.setDuplex(duplex ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
 }
 
+QRectF PrinterDevice::printableMillimetres() const
+{
+    QPageLayout layout = m_printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF m = layout.minimumMargins();
+    return QRectF(m.left(), m.top(), 210 - m.left() - m.right(), 297 - m.top() - m.bottom());
+}
+
 double PrinterDevice::resolutionX() const { return m_printer.logicalDpiX(); }
 double PrinterDevice::resolutionY() const { return m_printer.logicalDpiY(); }
 

@@ -26,6 +26,8 @@ public:
     bool endJob() override;
     void abortJob() override;
     QString failure() const override { return m_failure; }
+    // The paper less the printer's own unprintable margins.
+    QRectF printableMillimetres() const override;
 
     // Why the named printer cannot take a job now (gone, stopped), or empty.
     static QString printerProblem(const QString& name);

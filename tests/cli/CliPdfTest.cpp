@@ -1,5 +1,6 @@
 #include "PdfWords.h"
 #include "TestEnvironment.h"
+#include "TextOfWidth.h"
 
 #include "editors/DocumentSchema.h"
 #include "platform/TextCodec.h"
@@ -327,4 +328,47 @@ TEST_F(CliPdf, EntriesOnlyKeepsTheTypedWordsInTheirPlacesAndNothingElse)
     EXPECT_LT(entries.words.size(), full.words.size() / 2);
     EXPECT_FALSE(full.on(1, u"ŚWIADECTWO"_qs).isEmpty());
     EXPECT_TRUE(entries.on(1, u"ŚWIADECTWO"_qs).isEmpty());
+}
+
+// A name a millimetre too long for its box: check names it as a finding (student, document,
+// field, millimetres missing; exit 1); pdf prints it all the same and warns.
+TEST_F(CliPdf, CheckFindsACutNameAndPdfWarnsOfIt)
+{
+    // The name's font in the shipped layout (Times New Roman, 12), its box 665 units
+    // wide; a millimetre is 4.425 units under "A4 standardowe".
+    // The name printed is the given name and the surname.
+    const QString name = nameOfWidth("Times New Roman", 12, false, 665 + 4.425, "Anna Nowak");
+    const QString surname = name.mid(5);
+    QByteArray file;
+    for (const QString& who : {u"Adamska"_qs, surname}) {
+        CurrentRecord r;
+        r.student.setText(studentfield::Nazwisko, platform::toCp1250(who));
+        r.student.setText(studentfield::Imie, "Anna");
+        r.student.StudentKey = r.student.keyFromFields();
+        // As the editor derives it from the student's data.
+        EXPECT_TRUE(r.document(DocumentTable::Koniec)
+                        .setText("ZMIENNA_ImieNazwisko_STR1_DATA_EDIT", platform::toCp1250("Anna " + who)));
+        file += r.recordBytes(r.student.StudentKey);
+    }
+    writeFile(root() + "/klasa.tlmr", file);
+    // Millimetres on paper under the chosen preset: "A4 standardowe", 200 mm across.
+    QString out, errors;
+    EXPECT_EQ(cli({"check", root() + "/klasa.tlmr"}, &out, &errors), 1) << errors.toStdString();
+    const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(surname + u" Anna: MEN-I/33/2 ukończenie szkoły: "_qs)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(u"mię (imiona) i nazwisko: Tekst nie mieści się w polu: brakuje 1,0 mm: \""_qs
+                                  + name + "\""))
+        << lines[0].toStdString();
+    EXPECT_TRUE(errors.contains(u"Uczniów: 2, uwag: 1"_qs)) << errors.toStdString();
+
+    // The same under a preset 177 mm wide: fewer millimetres are missing on its paper.
+    EXPECT_EQ(cli({"check", root() + "/klasa.tlmr", "--preset", "Moje"}, &out), 1);
+    EXPECT_TRUE(out.contains(u"brakuje 0,9 mm"_qs)) << out.toStdString();
+
+    const QString pdf = root() + "/klasa.pdf";
+    EXPECT_EQ(cli({"pdf", root() + "/klasa.tlmr", "--document", kCertificate, "-o", pdf}, &out, &errors), 0)
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains("Uwaga: " + surname + u" Anna: MEN-I/33/2 ukończenie szkoły: "_qs)) << errors.toStdString();
+    EXPECT_EQ(readPdfText(pdf).pages, 4);
 }

@@ -99,6 +99,20 @@ void set(Document& d, const char* name, const QString& value)
         qFatal("no such field %s", name);
 }
 
+// Words in lines of at most `width` characters: a memo of the grade sheet prints each line
+// in a narrow box of its own, as a secretary types it.
+QStringList wrapped(const QString& text, int width)
+{
+    QStringList lines;
+    for (const QString& word : text.split(' ')) {
+        if (!lines.isEmpty() && lines.last().size() + 1 + word.size() <= width)
+            lines.last() += ' ' + word;
+        else
+            lines << word;
+    }
+    return lines;
+}
+
 void setLines(Document& d, const char* name, const QStringList& lines)
 {
     QList<QByteArray> bytes;
@@ -199,7 +213,7 @@ void fillGradePage(Document& p, const Student& s, int firstSemester, const char*
                  {semester % 2 ? QStringLiteral("1) 30.01.%1").arg(year + 1) : QStringLiteral("1) 26.06.%1").arg(year + 1)});
     }
     if (s.achievement)
-        setLines(p, "ZMIENNA_Szczegolne2_DATA_MEMO", {QString::fromUtf16(s.achievement)});
+        setLines(p, "ZMIENNA_Szczegolne2_DATA_MEMO", wrapped(QString::fromUtf16(s.achievement), 25));
 }
 
 void fillPracticePage(Document& p, const Student& s)
