@@ -12,11 +12,13 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -111,22 +113,36 @@ void plainReadWrite(const QString& path)
     ::unlink(out.constData());
 }
 
+// Each iteration times the operation and the reference once, in turns (which goes first
+// alternates), each after the disk has written out what was pending, so that neither pays
+// for the other's write-back. The ratio is the median of the iterations' own ratios: the
+// disk of a shared machine stalls now and then, and one stall would otherwise decide it.
 template <typename Op, typename Reference>
 void measure(benchmark::State& state, Op op, Reference reference)
 {
     Fixture& f = fixture();
-    double opTime = 0, refTime = 0;
+    std::vector<double> ratios;
+    auto timed = [](auto&& run) {
+        ::sync();
+        const auto t = std::chrono::steady_clock::now();
+        run();
+        return seconds(t);
+    };
     for (auto _ : state) {
-        auto t = std::chrono::steady_clock::now();
-        op();
-        const double o = seconds(t);
-        t = std::chrono::steady_clock::now();
-        reference(f.path);
-        refTime += seconds(t);
-        opTime += o;
+        double o = 0, r = 0;
+        if (ratios.size() % 2 == 0) {
+            o = timed(op);
+            r = timed([&] { reference(f.path); });
+        } else {
+            r = timed([&] { reference(f.path); });
+            o = timed(op);
+        }
+        ratios.push_back(o / r);
         state.SetIterationTime(o);
     }
-    state.counters["ratio"] = opTime / refTime;
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    state.counters["ratio"] = n == 0 ? 0 : n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
     state.counters["file_MB"] = double(f.size) / (1 << 20);
     rusage u {};
     ::getrusage(RUSAGE_SELF, &u);
@@ -194,5 +210,6 @@ BENCHMARK(BM_PlainRead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_LoadList)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadLastStudent)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ExistenceCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ReplaceRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_DeleteRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+// A rewrite writes and syncs the whole file: enough turns that the median holds still.
+BENCHMARK(BM_ReplaceRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_DeleteRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);

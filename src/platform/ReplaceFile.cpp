@@ -13,8 +13,6 @@
 
 namespace platform {
 namespace {
-constexpr qsizetype kBufferSize = 1 << 16;
-
 constexpr char kTemporaryMark[] = ".telmora-";
 constexpr int kRandomPart = 6;
 // A temporary nobody has written to for this long belongs to a save that ended without
@@ -189,13 +187,13 @@ bool ReplaceFile::open()
         return false;
     }
     sys::keepPermissions(m_fd, m_target);
-    m_buffer.reserve(kBufferSize);
+    m_buffer.reserve(size_t(m_bufferSize));
     return true;
 }
 
 bool ReplaceFile::flushBuffer()
 {
-    if (!sys::writeAll(m_fd, m_buffer.constData(), m_buffer.size())) {
+    if (!m_buffer.empty() && !sys::writeAll(m_fd, m_buffer.data(), qint64(m_buffer.size()))) {
         m_error = errno;
         return false;
     }
@@ -207,13 +205,16 @@ bool ReplaceFile::write(const char* data, qint64 size)
 {
     if (m_fd < 0 || m_error)
         return false;
-    if (m_buffer.size() + size > kBufferSize && !flushBuffer())
+    if (qsizetype(m_buffer.size()) + size > m_bufferSize && !flushBuffer())
         return false;
-    if (size >= kBufferSize) {
-        m_buffer = QByteArray(data, size);
-        return flushBuffer();
+    if (size >= m_bufferSize) { // straight from the caller's bytes, not copied first
+        if (!sys::writeAll(m_fd, data, size)) {
+            m_error = errno;
+            return false;
+        }
+        return true;
     }
-    m_buffer.append(data, size);
+    m_buffer.insert(m_buffer.end(), data, data + size);
     return true;
 }
 
@@ -264,6 +265,7 @@ RewriteResult rewriteFile(const QString& target, const RewriteOptions& options, 
 {
     RewriteResult result;
     ReplaceFile out(target, options.tempPath); // an empty path: a temporary named for the target
+    out.setBufferSize(options.bufferSize);
     LineReader in(options.bufferSize);
     auto openOut = [&] {
         if (out.open())

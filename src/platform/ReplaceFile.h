@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +30,10 @@ public:
     ReplaceFile(const ReplaceFile&) = delete;
     ReplaceFile& operator=(const ReplaceFile&) = delete;
 
+    // How much is gathered before it goes to the file: a large file is written in large
+    // pieces, since every write to the system has a cost of its own. Set before open().
+    void setBufferSize(qsizetype size) { m_bufferSize = size; }
+
     bool open();
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
@@ -45,7 +50,8 @@ private:
     QString m_target;
     QString m_fixedTemp;
     QString m_tempPath;
-    QByteArray m_buffer;
+    std::vector<char> m_buffer; // keeps its room from one piece to the next
+    qsizetype m_bufferSize = 1 << 16;
     int m_fd = -1;
     int m_error = 0;
 };
@@ -73,7 +79,7 @@ struct RewriteOptions {
     QString tempPath;          // a fixed rewrite file; empty: a temporary named for the target
     bool openTempFirst = true; // which open comes first decides which failure is reported
     bool missingIsEmpty = false;
-    qsizetype bufferSize = 1 << 16;
+    qsizetype bufferSize = 1 << 16; // of the reading and of the writing
 };
 enum class RewriteStep { Done, TempNotOpened, SourceNotOpened, SourceNotRead, GivenUp, NotReplaced };
 struct RewriteResult {

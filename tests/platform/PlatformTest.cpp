@@ -299,6 +299,23 @@ TEST(ReplaceFile, CommitReplacesWholeAndDiscardLeavesOldFile)
     EXPECT_EQ(readFile(target), big + "end\r\n");
 }
 
+TEST(ReplaceFile, PiecesLargerThanTheBufferKeepTheirPlaceAmongTheSmallOnes)
+{
+    // A large piece goes to the file straight away: what was gathered before it must go first.
+    const QString target = root() + "/pieces.txt";
+    platform::ReplaceFile f(target);
+    f.setBufferSize(16);
+    ASSERT_TRUE(f.open());
+    const QList<QByteArray> pieces{"ab", QByteArray(40, 'L'), "cd", "", QByteArray(16, 'M'), "e", QByteArray(15, 's'), "f"};
+    QByteArray all;
+    for (const QByteArray& piece : pieces) {
+        ASSERT_TRUE(f.write(piece));
+        all += piece;
+    }
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(readFile(target), all);
+}
+
 TEST(ReplaceFile, FailuresLeaveTheTargetAndNoTemporaryFile)
 {
     // A folder that does not exist: nothing can be written.
