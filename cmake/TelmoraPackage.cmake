@@ -1,7 +1,8 @@
 # The Debian package (make package): the program, its installation data with the manual,
 # the desktop entry, the MIME type of ".tlmr" files and the icon, installed under /usr.
 # Library dependencies are computed by dpkg-shlibdeps; what the program loads at run time
-# without linking it (Qt's platform plugins, translations, fonts) is named here.
+# without linking it (Qt's platform plugins, translations, fonts, and libcurl and libcups,
+# which it opens when first needed) is named here.
 install(FILES ${CMAKE_SOURCE_DIR}/data/skojarzenie/zelvor-telmora.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/skojarzenie/zelvor-telmora.xml DESTINATION share/mime/packages)
 install(FILES ${CMAKE_SOURCE_DIR}/data/skojarzenie/zelvor-telmora.svg DESTINATION share/icons/hicolor/scalable/apps)
@@ -21,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zelvor.pl")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation2, libcurl4, libcups2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, cups")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

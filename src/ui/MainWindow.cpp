@@ -51,6 +51,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -90,26 +91,10 @@ MainWindow::MainWindow(QWidget* parent)
     buildMenus();
     buildToolBar();
     buildCentralArea();
-    // Every window is made once, here, and lives as long as the program.
-    m_studentDialog = new TFDaneUcznia(m_record, m_students, m_file, this, this);
-    m_aboutDialog = new TFOProgramie(this);
-    m_logWindow = new LogWindow(this);
-    m_printDialog = new TFDrukuj(this);
-    // A register that cannot be written stops no print: it is said once, beside the file.
-    connect(m_printDialog, &TFDrukuj::registerNotWritten, this, [this](const QString& text) {
-        auto* label = m_statusBar->findChild<QLabel*>("RejestrStatusLabel");
-        if (!label) {
-            label = new QLabel(m_statusBar);
-            label->setObjectName("RejestrStatusLabel");
-            m_statusBar->addPermanentWidget(label);
-        }
-        label->setText(text);
-    });
-    m_formattingDialog = new TFKalibracja(m_record, m_students, *m_preview, this);
-    connect(m_formattingDialog, &TFKalibracja::printNoDotsChosen, this, &MainWindow::followPrintNoDots);
-    m_updateWindow = new TFAktualizacja([this] { m_window.MustClose = true; }, this);
-    m_updateCheck = new UpdateCheckUi(this, m_updateWindow, [this] { return bool(m_file.UnsavedChanges); },
-                                      [this] { return m_window.MustClose; });
+    // The update window is made when the check finds a new version.
+    m_updateCheck = new UpdateCheckUi(
+        this, [this] { return updateWindow(); }, [this] { return bool(m_file.UnsavedChanges); },
+        [this] { return m_window.MustClose; });
     connect(&m_students, &StudentList::reloaded, this, &MainWindow::rebuildTree);
     m_file.UnsavedChanges.onChange([this] { vFunUstawTytulOkna(); });
 
@@ -441,8 +426,9 @@ void MainWindow::vFunInicjalizujProgram()
         bFunUsunKopieRobocza();
     removeLeftoverTemporaries();
     platform::recordTemporariesIn(dataFolder().temporariesList());
-    // On a worker thread: start-up does not wait for the network.
-    m_updateCheck->checkVersion(true);
+    // On a worker thread, once the window has been drawn: start-up waits neither for the
+    // network nor for the loading of the libraries that reach it.
+    m_window.StartUpCheckDue = true;
 
     // Any value but "TRUE" unchecks the box, and its handler then writes the key.
     setOption(m_wykreskujPuste, crossOutEmptyFieldsSetting(),
@@ -609,6 +595,10 @@ void MainWindow::FormMouseWheel(int delta)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_window.StartUpCheckDue && watched == this && event->type() == QEvent::Paint) {
+        m_window.StartUpCheckDue = false;
+        QTimer::singleShot(0, this, [this] { m_updateCheck->checkVersion(true); });
+    }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         auto* wheel = static_cast<QWheelEvent*>(event);
@@ -673,16 +663,16 @@ void MainWindow::OtworzPlikToolButtonClick() { m_fileCommands.openFile(); }
 void MainWindow::Zapisz1Click() { m_fileCommands.save(); }
 void MainWindow::Zapiszjako1Click() { m_fileCommands.saveAs(); }
 
-void MainWindow::Logiprogramu1Click() { m_logWindow->exec(); }
+void MainWindow::Logiprogramu1Click() { logWindow()->exec(); }
 
 // Commands whose windows arrive with later work.
 void MainWindow::Szablondanychszkoy1Click() { schoolTemplateDialog()->exec(); }
-void MainWindow::DodajUczniaToolButtonClick() { m_studentDialog->showForAdd(); }
+void MainWindow::DodajUczniaToolButtonClick() { studentDialog()->showForAdd(); }
 void MainWindow::EdytujDaneUczniaToolButtonClick()
 {
     if (!beginEditingStudent(m_file, selection()))
         return;
-    m_studentDialog->showForEdit();
+    studentDialog()->showForEdit();
 }
 void MainWindow::EdytujSwiadectwoToolButtonClick()
 {
@@ -736,9 +726,10 @@ void MainWindow::DrukujToolButtonClick()
             job.students = {{platform::fromCp1250(m_students.key(row)), m_students.position(row)}};
     }
     job.printed = printedJob(entry, 0);
-    m_printDialog->setJob(std::move(job));
-    m_printDialog->exec();
-    m_printDialog->setJob({});
+    TFDrukuj* print = printDialog();
+    print->setJob(std::move(job));
+    print->exec();
+    print->setJob({});
 }
 void MainWindow::Formatowaniewiadectwapodstawowe1Click() { formatKeepingTheView(false); }
 void MainWindow::Ustawieniaczcionki1Click() { formatKeepingTheView(true); }
@@ -767,9 +758,9 @@ void MainWindow::formatKeepingTheView(bool advanced)
     }
 
     if (advanced)
-        m_formattingDialog->openAdvanced(m_options);
+        formattingDialog()->openAdvanced(m_options);
     else
-        m_formattingDialog->openBasic(m_options);
+        formattingDialog()->openBasic(m_options);
 
     // The dialog read the student list again, which rebuilt the tree; the file is the same.
     if (m_tree->topLevelItemCount() == rows) {
@@ -796,7 +787,7 @@ void MainWindow::formatKeepingTheView(bool advanced)
         m_preview->setHorizontalScroll(page, scroll[page - 1][1]);
     }
 }
-void MainWindow::Oprogramie1Click() { m_aboutDialog->exec(); }
+void MainWindow::Oprogramie1Click() { aboutDialog()->exec(); }
 void MainWindow::Sprawdczyjestnowawersja1Click() { m_updateCheck->checkVersion(false); }
 void MainWindow::Instrukcjaobsugi1Click() { openManual(kManualIndex); }
 void MainWindow::KontaktButtonClick() { openContactPage(); }
@@ -809,7 +800,7 @@ EditorWindow* MainWindow::editor(int entry)
         // "Ustawienia czcionki": the fonts of the editor's own type; the editor hides itself
         // meanwhile, and its fields are the current record's document that the preview draws.
         m_editors[entry]->setFontSettingsOpener(
-            [this](int type) { m_formattingDialog->openFromEditor(nullptr, type, m_options); });
+            [this](int type) { formattingDialog()->openFromEditor(nullptr, type, m_options); });
     }
     return m_editors[entry];
 }
@@ -819,6 +810,61 @@ TFDaneSzkoly* MainWindow::schoolTemplateDialog()
     if (!m_schoolTemplate)
         m_schoolTemplate = new TFDaneSzkoly(m_record, this);
     return m_schoolTemplate;
+}
+
+TFDaneUcznia* MainWindow::studentDialog()
+{
+    if (!m_studentDialog)
+        m_studentDialog = new TFDaneUcznia(m_record, m_students, m_file, this, this);
+    return m_studentDialog;
+}
+
+TFDrukuj* MainWindow::printDialog()
+{
+    if (m_printDialog)
+        return m_printDialog;
+    m_printDialog = new TFDrukuj(this);
+    // A register that cannot be written stops no print: it is said once, beside the file.
+    connect(m_printDialog, &TFDrukuj::registerNotWritten, this, [this](const QString& text) {
+        auto* label = m_statusBar->findChild<QLabel*>("RejestrStatusLabel");
+        if (!label) {
+            label = new QLabel(m_statusBar);
+            label->setObjectName("RejestrStatusLabel");
+            m_statusBar->addPermanentWidget(label);
+        }
+        label->setText(text);
+    });
+    return m_printDialog;
+}
+
+TFKalibracja* MainWindow::formattingDialog()
+{
+    if (m_formattingDialog)
+        return m_formattingDialog;
+    m_formattingDialog = new TFKalibracja(m_record, m_students, *m_preview, this);
+    connect(m_formattingDialog, &TFKalibracja::printNoDotsChosen, this, &MainWindow::followPrintNoDots);
+    return m_formattingDialog;
+}
+
+TFOProgramie* MainWindow::aboutDialog()
+{
+    if (!m_aboutDialog)
+        m_aboutDialog = new TFOProgramie(this);
+    return m_aboutDialog;
+}
+
+LogWindow* MainWindow::logWindow()
+{
+    if (!m_logWindow)
+        m_logWindow = new LogWindow(this);
+    return m_logWindow;
+}
+
+TFAktualizacja* MainWindow::updateWindow()
+{
+    if (!m_updateWindow)
+        m_updateWindow = new TFAktualizacja([this] { m_window.MustClose = true; }, this);
+    return m_updateWindow;
 }
 
 void MainWindow::ImportujUczniowZPliku1Click()
@@ -979,9 +1025,10 @@ void MainWindow::printStudents(const QList<ClassStudent>& students, int entry, i
             text += "\nPrzednie strony zostały wysłane dla wszystkich uczniów, tylne nie.";
         platform::messages().information(text, "Drukowanie dla całej klasy");
     };
-    m_printDialog->setJob(std::move(job));
-    m_printDialog->exec();
-    m_printDialog->setJob({});
+    TFDrukuj* print = printDialog();
+    print->setJob(std::move(job));
+    print->exec();
+    print->setJob({});
 }
 
 PrintedJob MainWindow::printedJob(int entry, int reprintOf) const

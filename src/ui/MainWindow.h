@@ -79,15 +79,20 @@ public:
     QCheckBox* wykreskujPusteCheckBox() const { return m_wykreskujPuste; }
     QCheckBox* printNoDotsCheckBox() const { return m_printNoDots; }
     QMenu* treePopupMenu() const { return m_treePopup; }
-    TFDaneUcznia* studentDialog() const { return m_studentDialog; }
+    // The windows are made when first asked for, not with the main window: start-up does
+    // not wait for windows the user may never open this time.
+    TFDaneUcznia* studentDialog();
     // The editor of a document-table entry and the school template dialog.
     EditorWindow* editor(int entry);
     TFDaneSzkoly* schoolTemplateDialog();
-    TFDrukuj* printDialog() const { return m_printDialog; }
+    TFDrukuj* printDialog();
     // "Rejestr wydruków", made when first opened.
     RegisterWindow* registerWindow() const { return m_registerWindow; }
     // The formatting dialog; an editor's "Ustawienia czcionki" opens it for its own type.
-    TFKalibracja* formattingDialog() const { return m_formattingDialog; }
+    TFKalibracja* formattingDialog();
+    TFOProgramie* aboutDialog();
+    LogWindow* logWindow();
+    TFAktualizacja* updateWindow();
 
     // What the file commands ask of the window.
     void currentFileChanged() override;
@@ -168,6 +173,7 @@ private:
     struct WindowState {
         bool MustClose = false;
         bool Recovered = false; // the working copy of a crashed run was brought back at start
+        bool StartUpCheckDue = false; // the silent version check waits for the first drawing
         QString SelectedStudent;
         QString SelectedDocument;
     };

@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <QWidget>
 
-UpdateCheckUi::UpdateCheckUi(QWidget* mainWindow, TFAktualizacja* updateWindow, std::function<bool()> unsavedChanges,
-                             std::function<bool()> mustClose)
+UpdateCheckUi::UpdateCheckUi(QWidget* mainWindow, std::function<TFAktualizacja*()> updateWindow,
+                             std::function<bool()> unsavedChanges, std::function<bool()> mustClose)
     : QObject(mainWindow),
       m_mainWindow(mainWindow),
-      m_updateWindow(updateWindow),
+      m_updateWindow(std::move(updateWindow)),
       m_unsavedChanges(std::move(unsavedChanges)),
       m_mustClose(std::move(mustClose))
 {
@@ -72,8 +72,9 @@ void UpdateCheckUi::answer(bool silent, const update::VersionCheck& s)
     }
     if (!m.question(versions + "Czy chcesz pobrać nową wersje programu ?", "Nowa wersja"))
         return;
-    m_updateWindow->AWersjaLabel->setText(program.text());
-    m_updateWindow->NWersjaLabel->setText(s.server.text());
+    TFAktualizacja* window = m_updateWindow();
+    window->AWersjaLabel->setText(program.text());
+    window->NWersjaLabel->setText(s.server.text());
     if (m_unsavedChanges()) {
         m.show(QStringLiteral("Przed aktualizacją programu zapisz dane\a a następnie uruchom aktualizację.\n"
                               "Pomoc->Sprawdź czy jest nowa wersja"),
@@ -86,7 +87,7 @@ void UpdateCheckUi::answer(bool silent, const update::VersionCheck& s)
 void UpdateCheckUi::AktualizacjaTimerTimer()
 {
     AktualizacjaTimer->stop();
-    m_updateWindow->exec();
+    m_updateWindow()->exec();
     if (m_mustClose())
         m_mainWindow->close();
 }

@@ -21,9 +21,10 @@ class UpdateCheckUi : public QObject {
     Q_OBJECT
 public:
     // The main window tells whether its file has unsaved changes and whether it must close;
-    // it is closed when the update window ends with the must-close flag set.
-    UpdateCheckUi(QWidget* mainWindow, TFAktualizacja* updateWindow, std::function<bool()> unsavedChanges,
-                  std::function<bool()> mustClose);
+    // it is closed when the update window ends with the must-close flag set. The update
+    // window is asked for only when a new version is to be fetched.
+    UpdateCheckUi(QWidget* mainWindow, std::function<TFAktualizacja*()> updateWindow,
+                  std::function<bool()> unsavedChanges, std::function<bool()> mustClose);
     ~UpdateCheckUi() override;
 
     void checkVersion(bool silent);
@@ -37,7 +38,7 @@ private:
     void answer(bool silent, const update::VersionCheck& s);
 
     QWidget* m_mainWindow;
-    TFAktualizacja* m_updateWindow;
+    std::function<TFAktualizacja*()> m_updateWindow;
     std::function<bool()> m_unsavedChanges;
     std::function<bool()> m_mustClose;
     std::vector<std::unique_ptr<update::Worker>> m_workers;

@@ -5,6 +5,7 @@
 #include "program/Settings.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PrintDialog.h"
 #include "ui/UpdateCheckUi.h"
 #include "ui/UpdateDialog.h"
 
@@ -38,7 +39,7 @@ protected:
         bFunZapiszDanaDoPlikuUstawien(kUpdateServerTag, server.base());
         bFunZapiszDanaDoPlikuUstawien(kUpdateKeyTag, key.publicKey());
         window = new TFAktualizacja([this] { mustClose = true; }, &main);
-        check = new UpdateCheckUi(&main, window, [this] { return unsaved; }, [this] { return mustClose; });
+        check = new UpdateCheckUi(&main, [this] { return window; }, [this] { return unsaved; }, [this] { return mustClose; });
     }
     void TearDown() override
     {
@@ -363,7 +364,7 @@ TEST(MainWindowHelp, HelpMenuToolbarAndAboutBox)
     ASSERT_EQ(opener().opened().size(), 2);
     EXPECT_EQ(opener().opened()[0].toString(), "https://zelvor.pl/index.php?strona=zelvor/kontakt.php");
 
-    auto* about = w.findChild<TFOProgramie*>("TFOProgramie");
+    auto* about = w.aboutDialog();
     ASSERT_TRUE(about);
     QTimer::singleShot(0, about->zamknijButton(), &QPushButton::click);
     w.findChild<QAction*>("Oprogramie1")->trigger(); // modal; the button closes it
@@ -384,9 +385,13 @@ TEST(MainWindowHelp, StartUpCheckRunsBesideTheProgram)
     server.set(kVersionPath, {200, versionFile(1, 3, 0), true, -1, true}); // answers when released
     bFunZapiszDanaDoPlikuUstawien(kUpdateServerTag, server.base());
     MainWindow w;
-    w.vFunInicjalizujProgram(); // returns while the server still holds the answer
+    w.vFunInicjalizujProgram();
     auto* check = w.findChild<UpdateCheckUi*>();
     ASSERT_TRUE(check);
+    // The check waits for the window to be drawn, and start-up for neither.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(check->running());
+    w.show(); // returns while the server still holds the answer
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 20000));
     EXPECT_TRUE(check->running());
     EXPECT_TRUE(messages().shown().isEmpty());
@@ -401,7 +406,7 @@ TEST(MainWindowHelp, PrintDialogHelpOpensThePrintingPage)
     provisionDataFolder();
     MainWindow w;
     w.vFunInicjalizujProgram();
-    auto* print = w.findChild<QDialog*>("TFDrukuj");
+    QDialog* print = w.printDialog();
     ASSERT_TRUE(print);
     auto* pomoc = print->findChild<QPushButton*>("PomocButton");
     ASSERT_TRUE(pomoc);

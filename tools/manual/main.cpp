@@ -9,6 +9,7 @@
 #include "program/Settings.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/StudentDialog.h"
 #include "ui/UpdateDialog.h"
 
 #include <QAction>
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
 
     bool ok = save(&w, out + "/okno_glowne.png");
     // The student dialog fills its fields from the selected student when it is shown.
-    if (auto* student = w.findChild<QDialog*>("TFDaneUcznia")) {
+    if (QDialog* student = w.studentDialog()) {
         student->show();
         app.processEvents();
         ok = save(student, out + "/dane_ucznia.png") && ok;
@@ -124,8 +125,8 @@ int main(int argc, char** argv)
     } else {
         ok = save(nullptr, out + "/dane_ucznia.png") && ok;
     }
-    ok = save(w.findChild<TFOProgramie*>("TFOProgramie"), out + "/o_programie.png") && ok;
-    if (auto* update = w.findChild<TFAktualizacja*>("TFAktualizacja")) {
+    ok = save(w.aboutDialog(), out + "/o_programie.png") && ok;
+    if (TFAktualizacja* update = w.updateWindow()) {
         update->AWersjaLabel->setText("1.2.0");
         update->NWersjaLabel->setText("1.3.0");
         update->Postep->setRange(0, 100);
