@@ -16,10 +16,17 @@ void DocumentSchema::finish()
         m_captionIndex.insert(captions[i].name, i);
 }
 
-int DocumentSchema::indexOf(QByteArrayView name) const
+namespace {
+// A lookup key over the caller's bytes, not a copy of them: names are looked up for every
+// line of a record, and a copy each time costs more than the lookup. No name is empty.
+template <typename Index>
+int lookUp(const Index& index, QByteArrayView name)
 {
-    return m_fieldIndex.value(name.toByteArray(), -1);
+    return name.isEmpty() ? -1 : index.value(QByteArray::fromRawData(name.data(), name.size()), -1);
 }
+} // namespace
+
+int DocumentSchema::indexOf(QByteArrayView name) const { return lookUp(m_fieldIndex, name); }
 
 const FieldSpec* DocumentSchema::field(QByteArrayView name) const
 {
@@ -29,7 +36,7 @@ const FieldSpec* DocumentSchema::field(QByteArrayView name) const
 
 const CaptionSpec* DocumentSchema::caption(QByteArrayView name) const
 {
-    int i = m_captionIndex.value(name.toByteArray(), -1);
+    int i = lookUp(m_captionIndex, name);
     return i < 0 ? nullptr : &captions[i];
 }
 

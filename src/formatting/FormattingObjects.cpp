@@ -60,13 +60,13 @@ bool readLayoutObjectNames(const QString& path, bool advanced, QList<QByteArray>
                       + "\nKod błędu: " + QString::number(in.error()));
         return false;
     }
-    QByteArray line;
-    while (in.readLine(line)) {
+    QByteArrayView line;
+    while (in.next(line)) {
         if (!advanced && !line.contains("ZMIENNA"))
             continue;
         const qsizetype gt = line.indexOf('>');
         if (gt >= 0)
-            names << (gt > 1 ? line.mid(1, gt - 1) : QByteArray());
+            names << (gt > 1 ? line.sliced(1, gt - 1).toByteArray() : QByteArray());
     }
     return true;
 }
@@ -85,16 +85,16 @@ bool readLayoutObjectNamesInPageOrder(const QString& path, bool advanced, QList<
     QHash<QByteArray, TRekordKalibracji> boxes;
     platform::LineReader in;
     if (in.open(path)) {
-        QByteArray line;
-        while (in.readLine(line)) {
+        QByteArrayView line;
+        while (in.next(line)) {
             const qsizetype gt = line.indexOf('>');
             if (gt < 0)
                 continue;
-            const QByteArray name = gt > 1 ? line.mid(1, gt - 1) : QByteArray();
+            const QByteArray name = gt > 1 ? line.sliced(1, gt - 1).toByteArray() : QByteArray();
             if (boxes.contains(name))
                 continue;
             TRekordKalibracji rekord;
-            vFunParsujRekordKalibracji(line, rekord);
+            vFunParsujRekordKalibracji(line.toByteArray(), rekord);
             boxes.insert(name, rekord);
         }
     }
@@ -132,10 +132,10 @@ LayoutRecordSearch findLayoutRecord(const QString& path, const QByteArray& name,
         return LayoutRecordSearch::Failed;
     }
     const QByteArray bracketed = '<' + name + '>';
-    QByteArray line;
-    while (in.readLine(line)) {
+    QByteArrayView line;
+    while (in.next(line)) {
         if (line.contains(bracketed)) {
-            vFunParsujRekordKalibracji(line, rekord);
+            vFunParsujRekordKalibracji(line.toByteArray(), rekord);
             return LayoutRecordSearch::Found;
         }
     }

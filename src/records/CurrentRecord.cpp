@@ -32,6 +32,25 @@ QByteArray CurrentRecord::recordBytes(const QByteArray& key) const
     return out;
 }
 
+QByteArray CurrentRecord::documentBytes() const
+{
+    QByteArray out;
+    for (const Document& d : m_documents)
+        d.vFunZapiszDaneDokumentu(out);
+    return out;
+}
+
+QByteArray CurrentRecord::recordBytes(const QByteArray& key, QByteArrayView documents) const
+{
+    QByteArray out;
+    out.reserve(documents.size() + 4096);
+    appendLine(out, kRecordHeaderPrefix + key + '>');
+    student.vFunZapiszBlokUcznia(out);
+    out.append(documents);
+    appendLine(out, kRecordEnd);
+    return out;
+}
+
 namespace {
 // The lines of one record: ends at the record's end line or at the next record's header, so
 // that a block whose closing tag is missing never reads on into another student's record.

@@ -22,6 +22,10 @@ public:
 
     // The whole record under key: header, student block, eleven blocks, record end.
     QByteArray recordBytes(const QByteArray& key) const;
+    // The eleven blocks alone, and a whole record with them standing for this record's own:
+    // records whose documents are alike (an import's empty ones) serialise them once.
+    QByteArray documentBytes() const;
+    QByteArray recordBytes(const QByteArray& key, QByteArrayView documents) const;
     // Reads the student block and then the eleven blocks from the line after the header, no
     // further than the record's end line or the next record's header. False when a block ran
     // out there before its closing tag: the record is damaged and was read as far as it goes.

@@ -10,21 +10,30 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
+
 #include <cerrno>
 
 namespace {
 
 // Bytes that are no text in Windows-1250: the five the code page leaves undefined and the
 // control characters other than the tab.
+// By a table: every line of a file of thousands of records passes through here.
+constexpr std::array<bool, 256> kNoText = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[c] = c != '\t';
+    for (int c : {0x7f, 0x81, 0x83, 0x88, 0x90, 0x98})
+        t[c] = true;
+    return t;
+}();
+
 bool isText(QByteArrayView line)
 {
-    for (char ch : line) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c < 0x20 && c != '\t') || c == 0x7f || c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90
-            || c == 0x98)
-            return false;
-    }
-    return true;
+    bool bad = false;
+    for (char ch : line)
+        bad |= kNoText[static_cast<unsigned char>(ch)];
+    return !bad;
 }
 
 const DocumentSchema* schemaOfTag(QByteArrayView tag)
@@ -237,8 +246,8 @@ CheckReport checkCertificateFile(const QString& path)
         return report;
     }
     Checker checker(report);
-    QByteArray line;
-    while (in.readLine(line))
+    QByteArrayView line; // no copy of each line: a file holds some 800 lines a student
+    while (in.next(line))
         checker.line(line);
     if (in.error() != 0) {
         report.error = in.error();

@@ -499,6 +499,8 @@ bool importStudents(const CertificateFile& file, const StudentImport& import, in
     // One record object for all: the documents stay empty, as for a student added in the dialog.
     CurrentRecord record;
     StudentData& student = record.student;
+    // Empty, they are the same bytes in every record (some 35 kB): serialised once.
+    static const QByteArray documents = CurrentRecord().documentBytes();
     const QList<ImportRow>& rows = import.rows();
     qsizetype next = 0;
     const CertificateFile::AppendMany result = file.appendMany([&](QByteArray& bytes) {
@@ -509,7 +511,7 @@ bool importStudents(const CertificateFile& file, const StudentImport& import, in
             for (int i = 0; i < kStudentFieldCount; ++i)
                 student.setText(kSlots[i].control, platform::toCp1250(row.values[i]));
             student.StudentKey = row.key;
-            bytes = record.recordBytes(row.key);
+            bytes = record.recordBytes(row.key, documents);
             if (schoolTemplate)
                 bytes = recordWithSchoolTemplate(bytes, *schoolTemplate, true);
             return true;
