@@ -110,7 +110,7 @@ bool readLayoutObjectNamesInPageOrder(const QString& path, bool advanced, QList<
     for (qsizetype first = 0; first < placed.size();) {
         qsizetype end = first + 1;
         while (end < placed.size() && placed[end].page == placed[first].page
-               && placed[end].top - placed[first].top <= kSameLine)
+               && qint64(placed[end].top) - placed[first].top <= kSameLine) // tops span all 32 bits
             ++end;
         std::stable_sort(placed.begin() + first, placed.begin() + end,
                          [](const Placed& a, const Placed& b) { return a.left < b.left; });
