@@ -16,8 +16,13 @@ list="$build/fuzz_targets.txt"
 
 failed=()
 speeds=()
-while read -r name program regressions seeds; do
+# Leaks of the libraries below the program are not ours: the sanitizer suite's list.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../sanitize" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+while read -r name program regressions options seeds; do
   [ -n "$name" ] || continue
+  extra=()
+  [ "$options" = "-" ] || IFS=, read -ra extra <<<"$options"
   if [ "$wanted" != "  " ] && [[ "$wanted" != *" $name "* ]]; then
     continue
   fi
@@ -34,7 +39,7 @@ while read -r name program regressions seeds; do
   echo "== $name: ${seconds} s"
   started=$(date +%s.%N)
   nice -n 10 "$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
-      -artifact_prefix="$regressions/" -print_final_stats=1 \
+      -artifact_prefix="$regressions/" -print_final_stats=1 "${extra[@]}" \
       "$work/corpus" "$work/seeds" "$regressions" >"$work/last.log" 2>&1
   status=$?
   ended=$(date +%s.%N)
