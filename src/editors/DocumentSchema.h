@@ -81,7 +81,8 @@ public:
     const CaptionSpec* caption(QByteArrayView name) const;
 
     QByteArray openingTagLine() const { return "\t<" + blockTag + '>'; }
-    QByteArray closingTag() const { return "</" + blockTag + '>'; }
+    // Kept from finish(): every block of every record read looks for it.
+    QByteArray closingTag() const { return m_closingTag.isEmpty() ? "</" + blockTag + '>' : m_closingTag; }
     QByteArray closingTagLine() const { return '\t' + closingTag(); }
 
     // Builds the name lookups; called once the lists are complete.
@@ -90,6 +91,7 @@ public:
 private:
     QHash<QByteArray, int> m_fieldIndex;
     QHash<QByteArray, int> m_captionIndex;
+    QByteArray m_closingTag;
 };
 
 // The line limit of a memo, set by its base name; 0 when the name has none.

@@ -10,6 +10,7 @@ void DocumentSchema::finish()
 {
     m_fieldIndex.clear();
     m_captionIndex.clear();
+    m_closingTag = "</" + blockTag + '>';
     for (int i = 0; i < fields.size(); ++i)
         m_fieldIndex.insert(fields[i].name, i);
     for (int i = 0; i < captions.size(); ++i)

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <array>
+#include <cstring>
 
 #include <cerrno>
 
@@ -30,9 +31,25 @@ constexpr std::array<bool, 256> kNoText = [] {
 
 bool isText(QByteArrayView line)
 {
+    // Eight bytes at a time where none is below 0x20 or above 0x7e (plain ASCII text, most
+    // of a file); any other word is looked at byte by byte.
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    const char* p = line.data();
+    qsizetype left = line.size();
     bool bad = false;
-    for (char ch : line)
-        bad |= kNoText[static_cast<unsigned char>(ch)];
+    for (; left >= 8; p += 8, left -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        const quint64 control = (w - 0x20 * ones) & ~w & highs;
+        const quint64 high = (w | (w + ones)) & highs;
+        if ((control | high) == 0)
+            continue;
+        for (int i = 0; i < 8; ++i)
+            bad |= kNoText[static_cast<unsigned char>(p[i])];
+    }
+    for (; left > 0; ++p, --left)
+        bad |= kNoText[static_cast<unsigned char>(*p)];
     return !bad;
 }
 
