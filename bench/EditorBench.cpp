@@ -1,6 +1,7 @@
 // Showing the certificate editor for a loaded student with all 90 fields filled, beside
 // showing a plain widget with as many filled line edits in the same run. The "ratio"
-// counter is the editor's time over the plain widget's.
+// counter is the editor's time over the plain widget's, shown again and again;
+// "first_ratio" the same for the first showing, the window made then.
 #include "editors/DocumentSchema.h"
 #include "platform/TextCodec.h"
 #include "program/DataFolder.h"
@@ -47,15 +48,50 @@ void BM_ShowCertificateEditor(benchmark::State& state)
     const int fields = cert.schema().fields.size();
     for (int f = 0; f < fields; ++f)
         cert.setTextAt(f, platform::toCp1250(u"wartość pola "_qs + QString::number(f)));
-    EditorWindow editor(DocumentTable::Koniec, record, list);
+    // The plain widget: as many line edits, filled as the editor fills its fields.
+    struct Plain {
+        QWidget widget;
+        QList<QLineEdit*> edits;
+        explicit Plain(int count)
+        {
+            auto* layout = new QVBoxLayout(&widget);
+            for (int f = 0; f < count; ++f) {
+                edits << new QLineEdit(&widget);
+                layout->addWidget(edits.last());
+            }
+        }
+    };
+    auto fillAndShow = [&](Plain& p) {
+        for (int f = 0; f < fields; ++f)
+            p.edits[f]->setText(platform::fromCp1250(cert.textAt(f)));
+        p.widget.show();
+        QCoreApplication::processEvents();
+        p.widget.hide();
+    };
 
-    QWidget plain;
-    QList<QLineEdit*> edits;
-    auto* layout = new QVBoxLayout(&plain);
-    for (int f = 0; f < fields; ++f) {
-        edits << new QLineEdit(&plain);
-        layout->addWidget(edits.last());
+    // The first showing, window made when it is first asked for, as the main window makes
+    // it: a few fresh windows each, in turns.
+    double editorFirst = 0, plainFirst = 0;
+    constexpr int kFirstShowings = 5;
+    for (int i = 0; i < kFirstShowings; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            EditorWindow first(DocumentTable::Koniec, record, list);
+            first.show();
+            QCoreApplication::processEvents();
+            first.hide();
+            editorFirst += seconds(t0);
+        }
+        t0 = std::chrono::steady_clock::now();
+        {
+            Plain first(fields);
+            fillAndShow(first);
+            plainFirst += seconds(t0);
+        }
     }
+
+    EditorWindow editor(DocumentTable::Koniec, record, list);
+    Plain plain(fields);
 
     double editorTime = 0, plainTime = 0, editorCpu = 0, plainCpu = 0;
     for (auto _ : state) {
@@ -69,11 +105,7 @@ void BM_ShowCertificateEditor(benchmark::State& state)
 
         t0 = std::chrono::steady_clock::now();
         c0 = cpuSeconds();
-        for (int f = 0; f < fields; ++f)
-            edits[f]->setText(platform::fromCp1250(cert.textAt(f)));
-        plain.show();
-        QCoreApplication::processEvents();
-        plain.hide();
+        fillAndShow(plain);
         plainTime += seconds(t0);
         plainCpu += cpuSeconds() - c0;
     }
@@ -81,6 +113,9 @@ void BM_ShowCertificateEditor(benchmark::State& state)
     state.counters["plain_ms"] = benchmark::Counter(plainTime * 1000 / state.iterations());
     state.counters["ratio"] = editorTime / plainTime;
     state.counters["cpu_ratio"] = editorCpu / plainCpu;
+    state.counters["first_editor_ms"] = benchmark::Counter(editorFirst * 1000 / kFirstShowings);
+    state.counters["first_plain_ms"] = benchmark::Counter(plainFirst * 1000 / kFirstShowings);
+    state.counters["first_ratio"] = editorFirst / plainFirst;
 }
 BENCHMARK(BM_ShowCertificateEditor)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -10,6 +10,7 @@
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
 #include "program/Settings.h"
+#include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
 #include "rendering/RenderOptions.h"
 #include "records/CurrentRecord.h"
@@ -103,9 +104,11 @@ const EditorSetup& setupOf(int entry)
 // The picture of a blank page with the fields laid over it.
 class BlankPage : public QWidget {
 public:
-    BlankPage(const QImage& picture, QWidget* parent) : QWidget(parent), m_picture(picture)
+    explicit BlankPage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void setPicture(const QImage& picture)
     {
-        setAttribute(Qt::WA_OpaquePaintEvent);
+        m_picture = picture;
+        update();
     }
 
 protected:
@@ -121,6 +124,14 @@ private:
 };
 
 QString decoded(const QByteArray& bytes) { return platform::fromCp1250(bytes); }
+
+// When and how large the file was last written; null for a file that is not there.
+QString fileStamp(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified().toString(Qt::ISODateWithMs) + u'/' + QString::number(info.size())
+                         : QString();
+}
 
 // Fields stand out from the paper a little, so that a secretary sees where to type.
 void paintAsField(QWidget* w)
@@ -160,8 +171,17 @@ EditorWindow::EditorWindow(int entry, CurrentRecord& record, StudentList& list, 
     buildPages();
     buildFields();
     buildButtons();
+    receivePictures();
     placeFields();
 }
+
+struct EditorWindow::FitInputs {
+    Document document;
+    bool crossOut = false;
+    bool noDots = false;
+    std::array<double, 2> mmPerUnit{};
+    QString layoutStamp;
+};
 
 EditorWindow::~EditorWindow() { qDeleteAll(m_fields); }
 
@@ -171,25 +191,29 @@ void EditorWindow::buildPages()
 {
     const EditorSetup& setup = setupOf(m_entry);
     const int pageCount = m_kind == Kind::Certificate ? 2 : 1;
-    QStringList problems;
-    for (int page = 0; page < pageCount; ++page) {
-        const QString path = dataFolder().pictures() + u'/' + QLatin1String(setup.pictures[page]);
-        QImageReader reader(path);
-        QImage picture = reader.read();
-        const QSize size = setup.pictureSizes[page];
-        if (picture.isNull()) {
-            problems << u"Nie można wczytać obrazu blankietu: "_qs + path + u" ("_qs + reader.errorString() + u")"_qs;
-            picture = QImage(size, QImage::Format_RGB32);
-            picture.fill(Qt::white);
+    QStringList paths;
+    for (int page = 0; page < pageCount; ++page)
+        paths << dataFolder().pictures() + u'/' + QLatin1String(setup.pictures[page]);
+    // The blanks are decoded on a thread of their own while the fields are made; the pages
+    // receive them in receivePictures(), before anything is placed on them.
+    m_decoding = std::async(std::launch::async, [paths] {
+        QList<DecodedBlank> blanks;
+        for (const QString& path : paths) {
+            QImageReader reader(path);
+            DecodedBlank blank{path, reader.read(), QString()};
+            if (blank.picture.isNull())
+                blank.error = reader.errorString();
+            blanks << blank;
         }
-        m_pictureSizes << picture.size();
+        return blanks;
+    });
+    for (int page = 0; page < pageCount; ++page) {
         auto* area = new QScrollArea;
         area->setObjectName(u"ScrollBox"_qs + QString::number(page + 1));
         area->setWidgetResizable(false);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        auto* sheet = new BlankPage(picture, area);
+        auto* sheet = new BlankPage(area);
         sheet->setObjectName(u"Strona"_qs + QString::number(page + 1));
-        sheet->resize(picture.size());
         area->setWidget(sheet);
         m_areas << area;
         m_pageWidgets << sheet;
@@ -207,9 +231,25 @@ void EditorWindow::buildPages()
     }
     m_statusBar = new QStatusBar(this);
     m_statusBar->setSizeGripEnabled(false);
-    for (const QString& problem : problems) {
-        vFunZapiszLog(problem);
-        m_statusBar->showMessage(problem);
+}
+
+void EditorWindow::receivePictures()
+{
+    const EditorSetup& setup = setupOf(m_entry);
+    const QList<DecodedBlank> blanks = m_decoding.get();
+    for (int page = 0; page < blanks.size(); ++page) {
+        QImage picture = blanks[page].picture;
+        if (picture.isNull()) {
+            const QString problem = u"Nie można wczytać obrazu blankietu: "_qs + blanks[page].path + u" ("_qs
+                                    + blanks[page].error + u")"_qs;
+            vFunZapiszLog(problem);
+            m_statusBar->showMessage(problem);
+            picture = QImage(setup.pictureSizes[page], QImage::Format_RGB32);
+            picture.fill(Qt::white);
+        }
+        m_pictureSizes << picture.size();
+        m_pageWidgets[page]->resize(picture.size());
+        static_cast<BlankPage*>(m_pageWidgets[page])->setPicture(picture);
     }
 }
 
@@ -345,10 +385,7 @@ void EditorWindow::placeFields()
 {
     // Laid out again only when the layout has changed since the last showing.
     const QString layout = strFunPlikKalibracji(formattingTypeOfEntry(m_entry));
-    const QFileInfo info(layout);
-    const QString stamp = info.exists() ? info.lastModified().toString(Qt::ISODateWithMs) + u'/'
-                                              + QString::number(info.size())
-                                        : QString();
+    const QString stamp = fileStamp(layout);
     if (!m_layoutStamp.isNull() && stamp == m_layoutStamp)
         return;
     m_layoutStamp = stamp.isNull() ? u""_qs : stamp;
@@ -466,6 +503,13 @@ void EditorWindow::markCutTexts()
     options.WykreskujPuste = crossOutEmptyFieldsSetting();
     options.PrintNoDots = printWithoutDotsSetting();
     const QString form = QString::fromLatin1(DocumentTable::schema(m_entry).formName);
+    // A missing file is looked for again each time: its failure is reported as it happens.
+    const QString layout = fileStamp(formattingFileOfForm(form, options));
+    const FitInputs* last = m_fitInputs.get();
+    if (last && !layout.isNull() && last->layoutStamp == layout && last->crossOut == options.WykreskujPuste
+        && last->noDots == options.PrintNoDots && last->mmPerUnit == m_mmPerUnit && last->document == document())
+        return;
+    m_fitInputs.reset(new FitInputs{document(), options.WykreskujPuste, options.PrintNoDots, m_mmPerUnit, layout});
     QHash<Field*, QStringList> cut;
     for (const FitProblem& p : fitProblems(form, document(), options)) {
         Field* f = m_byName.value(platform::toCp1250(p.control));

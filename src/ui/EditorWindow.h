@@ -1,11 +1,13 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QRect>
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 
 class CurrentRecord;
@@ -82,6 +84,9 @@ private:
     void buildPages();
     void buildFields();
     void buildButtons();
+    // The decoded blanks onto their pages; one that cannot be read is said in the status
+    // bar and the log, and stands as white paper of its size.
+    void receivePictures();
     void placeFields();
     void setTabOrderByPage();
     void storeField(const Field& f);
@@ -100,6 +105,12 @@ private:
     QList<QWidget*> m_pageWidgets;
     QList<QScrollArea*> m_areas;
     QList<QSize> m_pictureSizes;
+    struct DecodedBlank {
+        QString path;
+        QImage picture;
+        QString error; // the reader's, when the picture is null
+    };
+    std::future<QList<DecodedBlank>> m_decoding;
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_column = nullptr;
     QCheckBox* m_names = nullptr;
@@ -111,5 +122,10 @@ private:
     bool m_filling = false;
     bool m_shownBefore = false;
     std::unique_ptr<Document> m_atShowing; // the document as the editor opened with it
+    // What the red frames were last worked out from: the document, the options, the
+    // millimetres and the formatting file's stamp. With all of them the same, the page
+    // would measure the same, so a showing of an unchanged student draws nothing again.
+    struct FitInputs;
+    std::unique_ptr<FitInputs> m_fitInputs;
     bool m_fontsOpen = false;              // hidden for the font settings, not closed
 };

@@ -263,6 +263,21 @@ TEST(EditorWindow, FieldsLieOnTheBlankWhereTheirValuesPrint)
     EXPECT_TRUE(messages().shown().isEmpty()) << qPrintable(messages().texts().join("\n"));
 }
 
+TEST(EditorWindow, ABlankThatCannotBeReadIsSaidAndStandsAsWhitePaperOfItsSize)
+{
+    provisionDataFolder();
+    // Page 1 cut short in its header, page 2 whole: only the first is reported.
+    const QString damaged = dataFolder().pictures() + "/blankiet_koniec_str1.jpg";
+    writeFile(damaged, readFile(damaged).left(40));
+    CurrentRecord record;
+    StudentList list{CertificateFile::workingCopy()};
+    EditorWindow e(DocumentTable::Koniec, record, list);
+    EXPECT_TRUE(e.statusBar()->currentMessage().startsWith("Nie można wczytać obrazu blankietu: " + damaged + " ("))
+        << qPrintable(e.statusBar()->currentMessage());
+    EXPECT_EQ(e.pageArea(1)->widget()->size(), QSize(717, 1053));
+    EXPECT_EQ(e.pageArea(2)->widget()->size(), QSize(717, 1200));
+}
+
 TEST(EditorWindow, AChangedLayoutMovesTheFieldAtTheNextShowing)
 {
     provisionDataFolder();
