@@ -16,7 +16,7 @@ DEB_PACKAGES := \
 	time
 
 .PHONY: deps build run test bench install clean test-sanitize fuzz stress package \
-	windows-toolchain windows windows-test
+	windows-toolchain windows windows-setup windows-test
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
@@ -118,5 +118,15 @@ windows: build $(WINDOWS_BUILD)/build.ninja
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	tools/windows/lay-out.sh $(WINDOWS_BUILD) $(WINDOWS_PREFIX) $(BUILD)/share/zelvor-telmora
 
-windows-test: windows
+# The setup program build-win/zelvor-telmora-<version>-setup.exe (NSIS).
+VERSION := $(shell awk '$$1 ~ /^project/ {print $$3}' CMakeLists.txt)
+WINDOWS_SETUP = $(WINDOWS_BUILD)/zelvor-telmora-$(VERSION)-setup.exe
+windows-setup: windows
+	tools/windows/make-setup.sh $(WINDOWS_BUILD) $(VERSION) $(BUILD)/windows/zelvor-telmora.ico
+
+# The tests under Wine, then the setup program installed, used, updated and uninstalled in a
+# fresh Wine prefix.
+windows-test: windows-setup
 	tools/windows/run-tests.sh $(WINDOWS_BUILD) $(WINDOWS_PREFIX)
+	xvfb-run -a -s '-screen 0 1280x1024x24' tools/windows/test-setup.sh $(WINDOWS_BUILD) $(WINDOWS_PREFIX) \
+		$(WINDOWS_SETUP) examples/przyklad.tlmr
