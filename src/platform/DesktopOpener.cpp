@@ -1,4 +1,5 @@
 #include "platform/DesktopOpener.h"
+#include "platform/UpdatePackage.h"
 
 #include <QDesktopServices>
 
@@ -7,6 +8,7 @@ namespace {
 class SystemOpener : public DesktopOpener {
 public:
     bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    bool startInstaller(const QString& package) override { return detail::startSystemInstaller(package); }
 };
 
 DesktopOpener* systemOpener()

@@ -1,6 +1,9 @@
 #include "platform/Process.h"
+#include "platform/UpdatePackage.h"
 
+#include <QDesktopServices>
 #include <QSysInfo>
+#include <QUrl>
 
 #include <cerrno>
 #include <pwd.h>
@@ -31,5 +34,11 @@ QString userName()
 }
 
 QString computerName() { return QSysInfo::machineHostName(); }
+
+// The desktop's package installer takes the .deb, as a double click on it would.
+bool detail::startSystemInstaller(const QString& package)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(package));
+}
 
 } // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/Process.h"
+#include "platform/UpdatePackage.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QSysInfo>
 
 #include <windows.h>
@@ -33,5 +36,13 @@ QString userName()
 }
 
 QString computerName() { return QSysInfo::machineHostName(); }
+
+// The setup program updates the installed program silently (/S); /WAITPID makes it wait until
+// this process has ended, since Windows replaces no running program, and start it again.
+bool detail::startSystemInstaller(const QString& package)
+{
+    return QProcess::startDetached(QDir::toNativeSeparators(package),
+                                   {QStringLiteral("/S"), QStringLiteral("/WAITPID=%1").arg(currentProcessId())});
+}
 
 } // namespace platform

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QUrl>
 
 #include <climits>
 
@@ -210,7 +209,7 @@ void TFAktualizacja::checkFinished(int run, update::SignatureResult result)
         return;
     }
     // The package installer takes over; the program closes so that it can be replaced.
-    if (!platform::desktopOpener().open(QUrl::fromLocalFile(m_target))) {
+    if (!platform::desktopOpener().startInstaller(m_target)) {
         StatusLabel->setText("Nie można uruchomić instalatora pakietów.");
         return;
     }

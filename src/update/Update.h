@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Http.h"
+#include "platform/UpdatePackage.h"
 #include "update/Version.h"
 
 #include <QString>
@@ -12,10 +13,11 @@
 namespace update {
 
 inline const QString kVersionPath = QStringLiteral("/zelvor/telmora/program/tlmr_wersja.bin");
-inline const QString kPackagePath = QStringLiteral("/zelvor/telmora/program/tlmrsetup.deb");
+// The package is this system's own kind: "tlmrsetup.deb" for Linux, "tlmrsetup.exe" for Windows.
+inline const QString kPackagePath = QStringLiteral("/zelvor/telmora/program/tlmrsetup") + platform::kUpdatePackageSuffix;
 inline const QString kSignatureSuffix = QStringLiteral(".minisig");
 // Where the download lands, in the main data folder.
-inline const QString kDownloadedPackage = QStringLiteral("aktualizacja/nowy.deb");
+inline const QString kDownloadedPackage = QStringLiteral("aktualizacja/nowy") + platform::kUpdatePackageSuffix;
 
 enum class VersionCheckResult {
     NoConnection, // no connection, no request, or no usable answer

@@ -1,6 +1,7 @@
 #include "LocalHttpServer.h"
 #include "TestEnvironment.h"
 
+#include "program/DataFolder.h"
 #include "program/Desktop.h"
 #include "program/Settings.h"
 #include "ui/AboutDialog.h"
@@ -83,7 +84,7 @@ protected:
         waitForDownload();
     }
 
-    QString downloaded() const { return mainDataDir() + "/aktualizacja/nowy.deb"; }
+    QString downloaded() const { return dataFolder().file(update::kDownloadedPackage); }
 
     LocalHttpServer server;
     TestSigningKey key;
@@ -198,7 +199,7 @@ TEST_F(UpdateUiTest, SignedPackageReachesThePackageInstallerAndTheProgramCloses)
     EXPECT_EQ(statusWhileChecking, u"Sprawdzanie podpisu pobranej wersji..."_qs);
     EXPECT_EQ(window->Postep->value(), window->Postep->maximum()); // the check's own progress, to its end
     EXPECT_EQ(readFile(downloaded()), package);
-    EXPECT_EQ(opener().opened(), (QList<QUrl>{QUrl::fromLocalFile(downloaded())}));
+    EXPECT_EQ(opener().installers(), QStringList{downloaded()});
     EXPECT_TRUE(mustClose);
     EXPECT_FALSE(main.isVisible()); // closed through the must-close flag
 }
@@ -211,7 +212,7 @@ TEST_F(UpdateUiTest, PackageSignedByAnotherKeyIsDeletedAndNeverStarted)
     window->show();
     waitForDownload();
     clickUruchom();
-    EXPECT_TRUE(opener().opened().isEmpty());
+    EXPECT_TRUE(opener().installers().isEmpty());
     EXPECT_FALSE(mustClose);
     EXPECT_FALSE(QFile::exists(downloaded()));
     EXPECT_FALSE(QFile::exists(downloaded() + ".minisig"));
@@ -230,7 +231,7 @@ TEST_F(UpdateUiTest, PackageSignedByAnotherKeyIsDeletedAndNeverStarted)
     window->show();
     waitForDownload();
     clickUruchom();
-    EXPECT_TRUE(opener().opened().isEmpty());
+    EXPECT_TRUE(opener().installers().isEmpty());
     EXPECT_EQ(window->StatusLabel->text(), "Podpis pobranej wersji jest niepoprawny. Plik usunięto.");
     EXPECT_FALSE(QFile::exists(downloaded()));
     window->ZamknijButton->click();
@@ -260,7 +261,7 @@ TEST_F(UpdateUiTest, FailedDownloadsSayWhyInTheStatusLine)
         window->ZamknijButton->click();
         EXPECT_FALSE(window->isVisible()) << c.name;
     }
-    EXPECT_TRUE(opener().opened().isEmpty());
+    EXPECT_TRUE(opener().installers().isEmpty());
     EXPECT_FALSE(mustClose);
 
     // Without the download folder the package cannot be written.
@@ -304,7 +305,7 @@ TEST_F(UpdateUiTest, AnulujAndEscapeStopADownloadThatNeverEndsAndLeaveNothing)
     EXPECT_FALSE(mustClose);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->downloading(); }, 5000));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
-    EXPECT_TRUE(opener().opened().isEmpty());
+    EXPECT_TRUE(opener().installers().isEmpty());
 }
 
 TEST_F(UpdateUiTest, ADownloadGivenUpSaysWhyAndLeavesNothing)
@@ -345,7 +346,7 @@ TEST_F(UpdateUiTest, ADownloadGivenUpSaysWhyAndLeavesNothing)
         window->ZamknijButton->click();
         EXPECT_FALSE(window->isVisible()) << c.name;
     }
-    EXPECT_TRUE(opener().opened().isEmpty());
+    EXPECT_TRUE(opener().installers().isEmpty());
 }
 
 TEST(MainWindowHelp, HelpMenuToolbarAndAboutBox)
