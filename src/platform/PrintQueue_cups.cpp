@@ -45,4 +45,6 @@ void removePrintJob(const QString& printer, const QByteArray& title)
     cups->freeJobs(count, jobs);
 }
 
+bool abortedJobsReachTheQueue() { return true; }
+
 } // namespace platform

@@ -26,4 +26,6 @@ void removePrintJob(const QString& printer, const QByteArray& title)
     ClosePrinter(h);
 }
 
+bool abortedJobsReachTheQueue() { return false; }
+
 } // namespace platform

@@ -93,7 +93,8 @@ void PrinterDevice::abortJob()
     if (!m_painter.isActive())
         return;
     m_printer.abort();
-    if (m_printer.outputFormat() != QPrinter::NativeFormat || !m_printer.outputFileName().isEmpty()) {
+    if (m_printer.outputFormat() != QPrinter::NativeFormat || !m_printer.outputFileName().isEmpty()
+        || !platform::abortedJobsReachTheQueue()) {
         m_painter.end();
         return;
     }

@@ -23,8 +23,16 @@ finish() {
     printf 'Windows toolchain at %s: %s (%dm %02ds)\n' "$PREFIX" "$1" $((s / 60)) $((s % 60))
 }
 
+# Our mends of qtbase, applied in this order. The qtbase stamp holds each one's checksum, so
+# that a mend added or changed later rebuilds qtbase over its existing build (only the files
+# the mend touches are compiled again).
+QT_PATCHES="qtbase-mingw.patch qtbase-print-abort.patch"
+qt_build_id() {
+    for p in $QT_PATCHES; do echo "$p $(sha256sum < "$HERE/$p" | cut -c1-16)"; done
+}
 all_done() {
     for part in $PARTS; do [ -f "$STAMPS/$part" ] || return 1; done
+    [ "$(cat "$STAMPS/qtbase")" = "$(qt_build_id)" ]
 }
 # --check: exit 0 when the toolchain is complete, 1 otherwise; changes nothing.
 if [ "${1:-}" = --check ]; then
@@ -127,13 +135,27 @@ TOOLCHAIN=$HERE/mingw-toolchain.cmake
 export TELMORA_MINGW_PREFIX=$PREFIX
 
 # --- Qt ---------------------------------------------------------------------------------------
-if [ ! -f "$STAMPS/qtbase" ]; then
+if [ ! -f "$STAMPS/qtbase" ] || [ "$(cat "$STAMPS/qtbase")" != "$(qt_build_id)" ]; then
     cd "$WORK/src/qtbase"
-    if [ ! -f .telmora-patched ]; then
-        say "Mending qtbase for MinGW"
-        patch -p1 --forward < "$HERE/qtbase-mingw.patch"
-        touch .telmora-patched
+    # A source tree of an earlier version of this script marks the first mend this way.
+    if [ -f .telmora-patched ] && [ ! -f .telmora-applied-qtbase-mingw.patch ]; then
+        cp "$HERE/qtbase-mingw.patch" .telmora-applied-qtbase-mingw.patch
     fi
+    # Each mend once; one that changed since it was applied is taken back (with the copy
+    # kept of what was applied) and applied anew.
+    for p in $QT_PATCHES; do
+        applied=.telmora-applied-$p
+        if [ -f "$applied" ] && ! cmp -s "$applied" "$HERE/$p"; then
+            say "Taking back the old $p"
+            patch -p1 -R < "$applied"
+            rm -f "$applied"
+        fi
+        if [ ! -f "$applied" ]; then
+            say "Mending qtbase: $p"
+            patch -p1 --forward < "$HERE/$p"
+            cp "$HERE/$p" "$applied"
+        fi
+    done
     say "Configuring qtbase"
     cmake -S . -B "$WORK/build-qtbase" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
@@ -156,6 +178,7 @@ if [ ! -f "$STAMPS/qtbase" ]; then
         || { tail -60 "$WORK/qtbase-build.log"; exit 1; }
     cmake --install "$WORK/build-qtbase" > "$WORK/qtbase-install.log" 2>&1
     record qtbase "$(version_of qtbase)"
+    qt_build_id > "$STAMPS/qtbase"
 fi
 
 if [ -d "$WORK/src/qtsvg" ] && [ ! -f "$STAMPS/qtsvg" ]; then
