@@ -4,6 +4,8 @@
 // way, wait until the test releases it, trickle its body, or send it chunked.
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QMap>
 #include <QProcess>
@@ -11,16 +13,22 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+
+#ifdef _WIN32
+#include <sodium.h>
+#include <winsock2.h>
+#else
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace testenv {
 
@@ -44,14 +52,24 @@ public:
 
     LocalHttpServer()
     {
+#ifdef _WIN32
+        WSADATA wsa;
+        WSAStartup(MAKEWORD(2, 2), &wsa);
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+#else
         m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+#endif
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
         ::bind(m_socket, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         ::listen(m_socket, 16);
+#ifdef _WIN32
+        int len = sizeof addr;
+#else
         socklen_t len = sizeof addr;
+#endif
         ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&addr), &len);
         m_port = ntohs(addr.sin_port);
         m_thread = std::thread([this] { serve(); });
@@ -61,7 +79,10 @@ public:
         release();
         m_stop = true;
         m_thread.join();
-        ::close(m_socket);
+        closeSocket(m_socket);
+#ifdef _WIN32
+        WSACleanup();
+#endif
     }
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
@@ -83,26 +104,42 @@ public:
     }
 
 private:
+#ifdef _WIN32
+    using Socket = SOCKET;
+    static void closeSocket(Socket s) { ::closesocket(s); }
+#else
+    using Socket = int;
+    static void closeSocket(Socket s) { ::close(s); }
+#endif
+
     void serve()
     {
         while (!m_stop) {
+#ifdef _WIN32
+            WSAPOLLFD p{m_socket, POLLRDNORM, 0};
+            if (::WSAPoll(&p, 1, 50) <= 0)
+                continue;
+            const Socket client = ::accept(m_socket, nullptr, nullptr);
+            if (client != INVALID_SOCKET) {
+#else
             pollfd p{m_socket, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0)
                 continue;
-            const int client = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+            const Socket client = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
+#endif
                 answer(client);
-                ::close(client);
+                closeSocket(client);
             }
         }
     }
 
-    void answer(int client)
+    void answer(Socket client)
     {
         QByteArray head;
         char buf[1024];
         while (!head.contains("\r\n\r\n")) {
-            const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+            const auto n = ::recv(client, buf, sizeof buf, 0);
             if (n <= 0)
                 return;
             head.append(buf, n);
@@ -149,16 +186,20 @@ private:
         // A dropped connection ends with a reset, not an orderly close.
         if (reply.dropAfter >= 0) {
             linger l{1, 0};
-            ::setsockopt(client, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+            ::setsockopt(client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof l);
         }
     }
 
-    static bool sendAll(int client, const QByteArray& bytes)
+    static bool sendAll(Socket client, const QByteArray& bytes)
     {
         const char* d = bytes.constData();
         qsizetype left = bytes.size();
         while (left > 0) {
+#ifdef _WIN32
+            const auto n = ::send(client, d, int(left), 0);
+#else
             const ssize_t n = ::send(client, d, size_t(left), MSG_NOSIGNAL);
+#endif
             if (n <= 0)
                 return false;
             d += n;
@@ -167,7 +208,7 @@ private:
         return true;
     }
 
-    int m_socket = -1;
+    Socket m_socket{};
     int m_port = 0;
     std::atomic_bool m_stop{false};
     std::thread m_thread;
@@ -178,7 +219,9 @@ private:
     QList<Request> m_requests;
 };
 
-// A minisign key pair made for the test with Debian's minisign.
+#ifndef _WIN32
+// A minisign key pair made for the test with Debian's minisign, so that the program's check
+// is held against minisign's own signatures.
 class TestSigningKey {
 public:
     // False when minisign is missing or fails.
@@ -217,6 +260,66 @@ private:
     QTemporaryDir m_dir;
     QString m_publicKey;
 };
+#else
+// Windows has no minisign: the same key and signature files in minisign's format, made with
+// libsodium (a prehashed signature signs the BLAKE2b-512 hash of the file; the legacy one the
+// file itself; the global signature signs the signature and the trusted comment).
+class TestSigningKey {
+public:
+    bool make()
+    {
+        if (sodium_init() < 0)
+            return false;
+        crypto_sign_keypair(m_pk, m_sk);
+        randombytes_buf(m_id, sizeof m_id);
+        m_publicKey = QString::fromLatin1((QByteArray("Ed") + id() + bytes(m_pk, sizeof m_pk)).toBase64());
+        return true;
+    }
+    QString publicKey() const { return m_publicKey; }
+    QByteArray sign(const QString& file, bool legacy = false) const
+    {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray message = in.readAll();
+        if (!legacy) {
+            unsigned char hash[crypto_generichash_BYTES_MAX];
+            crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(message.constData()),
+                               quint64(message.size()), nullptr, 0);
+            message = bytes(hash, sizeof hash);
+        }
+        const QByteArray signature = detached(message);
+        const QByteArray comment = "timestamp:1\tfile:" + QFileInfo(file).fileName().toUtf8();
+        const QByteArray text = "untrusted comment: signature from a test key\n"
+                                + (QByteArray(legacy ? "Ed" : "ED") + id() + signature).toBase64()
+                                + "\ntrusted comment: " + comment + "\n" + detached(signature + comment).toBase64()
+                                + "\n";
+        QFile out(file + ".minisig");
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            return {};
+        return text;
+    }
+
+private:
+    static QByteArray bytes(const unsigned char* data, size_t size)
+    {
+        return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    }
+    QByteArray id() const { return bytes(m_id, sizeof m_id); }
+    QByteArray detached(const QByteArray& message) const
+    {
+        unsigned char sig[crypto_sign_BYTES];
+        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(message.constData()),
+                             quint64(message.size()), m_sk);
+        return bytes(sig, sizeof sig);
+    }
+
+    unsigned char m_pk[crypto_sign_PUBLICKEYBYTES]{};
+    unsigned char m_sk[crypto_sign_SECRETKEYBYTES]{};
+    unsigned char m_id[8]{};
+    QString m_publicKey;
+};
+#endif
 
 // The update server's version file: three 32-bit little-endian numbers.
 inline QByteArray versionFile(qint32 a, qint32 b, qint32 c)
