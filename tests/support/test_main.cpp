@@ -18,11 +18,15 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifndef _WIN32
     // No test reaches beyond this machine: requests to any other host, also from programs
     // the tests start, go to a proxy address where nothing listens and fail at once.
+    // (Windows takes no proxy from the environment; Wine's WinINet does, but sends even
+    // 127.0.0.1 through it, past no_proxy, so the local test server would be unreachable.)
     qputenv("http_proxy", "http://127.0.0.1:9");
     qputenv("https_proxy", "http://127.0.0.1:9");
     qputenv("no_proxy", "127.0.0.1,localhost");
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     testenv::registerListener();
