@@ -5,7 +5,7 @@
 
 class QPrinter;
 
-// The print job's device over a QPrinter: the system's printer through Qt's CUPS support.
+// The print job's device over a QPrinter: the system's printer (CUPS on Linux, the spooler on Windows).
 // The whole paper is the drawing area (full page), so the origin is the paper's corner
 // and the offsets are zero. A printer that has gone or is stopped is refused before the
 // job begins.
