@@ -3,9 +3,10 @@
 ;
 ; Installs for the current user without administrator rights (Local AppData\Programs), or
 ; for everybody into Program Files when run as administrator; an existing installation is
-; updated where it is. Silent with /S (and /D=folder). /WAITPID=n is how the program's own
-; update starts it: wait for that process to end before replacing its files, and start the
-; program again afterwards.
+; updated where it is. Silent with /S (and /D=folder). /CURRENTUSER installs for the current
+; user only, also for an administrator. /WAITPID=n is how the program's own update starts it:
+; wait for that process to end before replacing its files, and start the program again
+; afterwards.
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
@@ -35,6 +36,7 @@ VIAddVersionKey /LANG=1045 "LegalCopyright" "© Zelvor"
 
 Var AllUsers
 Var WaitPid
+Var CurrentUserOnly
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -55,6 +57,13 @@ Function .onInit
     ${IfNot} ${Errors}
         StrCpy $WaitPid $R1
     ${EndIf}
+    ClearErrors
+    ${GetOptions} $R0 "/CURRENTUSER" $R1
+    ${If} ${Errors}
+        StrCpy $CurrentUserOnly 0
+    ${Else}
+        StrCpy $CurrentUserOnly 1
+    ${EndIf}
 
     StrCpy $AllUsers 0
     ; An installation that is there already is updated in its place.
@@ -62,6 +71,8 @@ Function .onInit
     ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 != ""
         StrCpy $2 $0
+    ${ElseIf} $CurrentUserOnly == 1
+        StrCpy $2 ""
     ${ElseIf} $1 != ""
         StrCpy $2 $1
         StrCpy $AllUsers 1

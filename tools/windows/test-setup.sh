@@ -5,7 +5,8 @@
 # shortcut's target, writes the association for the user on its first start and marks it
 # done; a ".tlmr" file opened through the association is opened; a second setup started as
 # the program's update waits for the program to end, replaces it and starts it again; the
-# silent uninstall removes the program and its keys and leaves the user's data and files.
+# silent uninstall removes the program and its keys and leaves the user's data and files; the
+# same for an install for the current user only.
 #   test-setup.sh BUILD_DIR TOOLCHAIN_PREFIX SETUP_EXE EXAMPLE_TLMR
 set -euo pipefail
 BUILD=$1
@@ -124,6 +125,31 @@ check "the association is gone" reg_missing 'HKCR\Zelvor-Telmora'
 check "no .tlmr key is left" reg_missing 'HKCR\.tlmr'
 check "the user's data folder stays" test -f "$DATA/ustawienia.set"
 check "the user's certificate file stays" cmp -s "$EXAMPLE" "$CLASS"
+wineserver -k || true
+
+# Wine's user is an administrator, so the install above was for everybody; /CURRENTUSER takes
+# the path of an office account without administrator rights.
+echo "Installing for the current user only"
+timeout 300 wine "$(winpath "$SETUP")" /S /CURRENTUSER
+wineserver -w
+USERDIR_WIN=$(reg_value "HKCU\\$UNINSTALL" InstallLocation)
+USERDIR=$(wine winepath -u "$USERDIR_WIN" 2>/dev/null | tr -d '\r')
+USER_SHORTCUT=$(find "$WINEPREFIX/drive_c/users" -path '*Start Menu*' -name 'Zelvor - Szkoła Telmora.lnk' | head -1)
+in_user_programs() { [[ "$USERDIR_WIN" == *'\AppData\Local\Programs\Zelvor-Telmora' ]] && test -f "$USERDIR/telmora.exe"; }
+check "into the user's Local AppData\\Programs" in_user_programs
+check "listed for the user, not for everybody" reg_missing "HKLM\\$UNINSTALL"
+check "with the Start menu entry in the user's menu" test -n "$USER_SHORTCUT"
+check "and the association in the user's keys" \
+    test "$(reg_value 'HKCU\Software\Classes\Zelvor-Telmora\shell\open\command' '')" = "\"$USERDIR_WIN\\telmora.exe\" \"%1\""
+wine start /unix "$USER_SHORTCUT" > /dev/null 2>&1
+check "the program starts from there" wait_for 60 sh -c "pgrep -f 'Programs.Zelvor-Telmora.telmora\\.exe' > /dev/null"
+wineserver -k || true
+timeout 300 wine "$USERDIR_WIN\\odinstaluj.exe" /S
+wineserver -w
+check "the user's uninstall removes the program" wait_for 60 test ! -e "$USERDIR/telmora.exe"
+check "its Start menu entry" test ! -e "$USER_SHORTCUT"
+check "and its keys" sh -c "! wine reg query 'HKCU\\$UNINSTALL' > /dev/null 2>&1 && ! wine reg query 'HKCU\\Software\\Classes\\Zelvor-Telmora' > /dev/null 2>&1"
+check "the data folder still stays" test -f "$DATA/ustawienia.set"
 wineserver -k || true
 
 if [ "$failures" -gt 0 ]; then
