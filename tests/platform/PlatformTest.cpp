@@ -3,8 +3,10 @@
 #include "platform/FileOps.h"
 #include "platform/InstanceLock.h"
 #include "platform/LineFile.h"
+#include "platform/Process.h"
 #include "platform/ReplaceFile.h"
 #include "platform/TextCodec.h"
+#include "platform/UpdatePackage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QThread>
 #include <cerrno>
 #include <gtest/gtest.h>
 #ifdef _WIN32
@@ -415,6 +418,28 @@ TEST(ReplaceFile, AFileHeldOpenByAnotherProgramIsReportedAndKept)
     CloseHandle(held);
     EXPECT_EQ(readFile(target), "old\r\n");
     EXPECT_EQ(QDir(root()).entryList(QDir::Files | QDir::Hidden), QStringList{"otwarty.tlmr"});
+}
+#endif
+
+#ifdef _WIN32
+// The update's setup is started as the program starts it: from the data folder (a path with a
+// blank and Polish letters, as under a user's profile), silently, and told which process to
+// wait for. A copy of this test program stands in for the setup and writes down what it got.
+TEST(UpdateSetupStart, TheSetupGetsSilentAndTheProgramsProcessWhateverItsPath)
+{
+    const QString dir = root() + QStringLiteral("/Jan Żółć/aktualizacja");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString setup = dir + QStringLiteral("/nowy.exe");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), setup));
+    const QString arguments = root() + "/arguments.txt";
+    qputenv("TELMORA_TEST_WRITE_ARGUMENTS_TO", arguments.toUtf8());
+    const bool started = platform::detail::startSystemInstaller(setup);
+    qunsetenv("TELMORA_TEST_WRITE_ARGUMENTS_TO");
+    ASSERT_TRUE(started);
+    for (int i = 0; i < 300 && !QFileInfo::exists(arguments); ++i)
+        QThread::msleep(100);
+    EXPECT_EQ(QString::fromUtf8(readFile(arguments)).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"/S", QStringLiteral("/WAITPID=%1").arg(platform::currentProcessId())}));
 }
 #endif
 

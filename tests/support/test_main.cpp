@@ -10,12 +10,27 @@ using TestApplication = QGuiApplication;
 #endif
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace testenv {
 void registerListener();
 }
 
 int main(int argc, char** argv)
 {
+    // Standing in for another program a test starts (the update's setup): write down the
+    // arguments, one a line, and end. Written beside and renamed, so the test never reads half.
+    if (const char* file = std::getenv("TELMORA_TEST_WRITE_ARGUMENTS_TO"); file && *file) {
+        const std::string part = std::string(file) + ".part";
+        std::FILE* out = std::fopen(part.c_str(), "wb");
+        if (!out)
+            return 2;
+        for (int i = 1; i < argc; ++i)
+            std::fprintf(out, "%s\n", argv[i]);
+        return std::fclose(out) == 0 && std::rename(part.c_str(), file) == 0 ? 0 : 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifndef _WIN32
