@@ -1,6 +1,5 @@
 #include "../rendering/RenderingFakes.h"
 #include "PlacedTexts.h"
-#include "PrivateCups.h"
 #include "TestEnvironment.h"
 #include "UserSteps.h"
 
@@ -9,8 +8,14 @@
 #include "rendering/RenderOptions.h"
 #include "ui/PrintDialog.h"
 
+#ifndef _WIN32
+#include "PrivateCups.h"
+#endif
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -267,6 +272,7 @@ TEST_F(PrintDialog, CalibrationPageLabelsEveryBoxReadablyWithoutOverlaps)
     EXPECT_FALSE(text.on(1, "GRAFIKA:").isEmpty()); // the emblem's box is tall: both names
 }
 
+#ifndef _WIN32
 // A private CUPS scheduler with a file queue: what the queue receives is checked.
 struct CupsPrinting : PrintDialog {
     std::unique_ptr<PrivateCups> cups;
@@ -334,3 +340,64 @@ TEST_F(CupsPrinting, StoppedOrVanishedPrinterGivesAMessageAndNoJob)
     EXPECT_TRUE(messages().texts()[0].contains("nie jest dostępna"));
     EXPECT_TRUE(cups->jobs("telmora_test").isEmpty());
 }
+#else
+// Windows lists its own printers. Under Wine they are CUPS queues: tools/windows/run-tests.sh
+// sets one up (a PostScript printer whose driver offers duplex) and names it in
+// TELMORA_TEST_PRINTER, with the files it received in TELMORA_TEST_PRINTER_SPOOL.
+struct WindowsPrinting : PrintDialog {
+    QString queue;
+    QDir spool;
+    qsizetype before = 0;
+    void SetUp() override
+    {
+        queue = qEnvironmentVariable("TELMORA_TEST_PRINTER");
+        if (queue.isEmpty())
+            GTEST_SKIP() << "no test printer (tools/windows/run-tests.sh sets one up)";
+        PrintDialog::SetUp();
+        spool.setPath(qEnvironmentVariable("TELMORA_TEST_PRINTER_SPOOL"));
+        before = jobFiles().size();
+        open(kTwoPresets, "B");
+        composeCertificate();
+        choosePrinter(queue);
+    }
+    QStringList jobFiles() const { return spool.entryList({"d*"}, QDir::Files, QDir::Name); }
+    // The PostScript of the jobs this test sent, once count of them have arrived.
+    QList<QByteArray> newJobs(qsizetype count) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (jobFiles().size() < before + count && waited.elapsed() < 30000)
+            QTest::qWait(100);
+        QList<QByteArray> jobs;
+        for (const QString& name : jobFiles().mid(before))
+            jobs << readFile(spool.filePath(name));
+        return jobs;
+    }
+};
+
+TEST_F(WindowsPrinting, ACertificateWithDuplexIsOneTwoSidedJobOfTwoPages)
+{
+    dialog->duplex()->setChecked(true);
+    click("DrukujButton");
+    EXPECT_TRUE(dialog->printed());
+    EXPECT_TRUE(messages().shown().isEmpty());
+    const QList<QByteArray> jobs = newJobs(1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(jobs[0].contains("<</Duplex true/Tumble false>>setpagedevice"));
+    EXPECT_TRUE(jobs[0].contains("%%Pages: 2"));
+}
+
+TEST_F(WindowsPrinting, ACertificateWithoutDuplexIsTwoOneSidedJobsAroundThePrompt)
+{
+    click("DrukujButton");
+    EXPECT_TRUE(dialog->printed());
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown()[0].caption, "Alert");
+    const QList<QByteArray> jobs = newJobs(2);
+    ASSERT_EQ(jobs.size(), 2);
+    for (const QByteArray& job : jobs) {
+        EXPECT_FALSE(job.contains("/Duplex true"));
+        EXPECT_TRUE(job.contains("%%Pages: 1"));
+    }
+}
+#endif

@@ -37,8 +37,11 @@ TEST(PrinterJob, ACancelledJobReachesNoPrinterAndTheNextOneDoes)
     const QString spool = qEnvironmentVariable("TELMORA_TEST_PRINTER_SPOOL");
     if (queue.isEmpty())
         GTEST_SKIP() << "no test printer (tools/windows/run-tests.sh sets one up)";
-    // The data files the queue received (d<job>-001): the aborted job must add none.
-    const auto received = [&] { return QDir(spool).entryList({"d*"}, QDir::Files).size(); };
+    // The data files the queue received (d<job>-001), beyond those of earlier tests: the
+    // aborted job must add none.
+    const auto jobFiles = [&] { return QDir(spool).entryList({"d*"}, QDir::Files, QDir::Name); };
+    const qsizetype before = jobFiles().size();
+    const auto received = [&] { return jobFiles().size() - before; };
     const auto oneJobWhole = [&] { return received() == 1; };
 #else
     testenv::PrivateCups cups;
@@ -82,4 +85,11 @@ TEST(PrinterJob, ACancelledJobReachesNoPrinterAndTheNextOneDoes)
         ASSERT_TRUE(device.endJob()) << device.failure().toStdString();
     }
     EXPECT_TRUE(waitFor(oneJobWhole, 30000)) << "received " << received() << " job(s), one expected";
+#ifdef _WIN32
+    // And nothing of the cancelled job came out with it.
+    const QStringList files = jobFiles().mid(before);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(testenv::readFile(QDir(spool).filePath(files[0])).contains("%%Pages: 1"))
+        << "the cancelled job's pages came out with the next job";
+#endif
 }

@@ -104,20 +104,26 @@ cat > "$CUPS_DIR/etc/queue.ppd" <<'PPD'
 *ImageableArea A4/A4: "12 14 583 828"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
+*OpenUI *Duplex/Two-sided: PickOne
+*DefaultDuplex: None
+*Duplex None/Off: "<</Duplex false>>setpagedevice"
+*Duplex DuplexNoTumble/Long edge: "<</Duplex true/Tumble false>>setpagedevice"
+*Duplex DuplexTumble/Short edge: "<</Duplex true/Tumble true>>setpagedevice"
+*CloseUI: *Duplex
 PPD
 cupsd -f -c "$CUPS_DIR/etc/cupsd.conf" -s "$CUPS_DIR/etc/cups-files.conf" > "$CUPS_DIR/cupsd.log" 2>&1 &
 CUPSD=$!
 export CUPS_SERVER=$CUPS_DIR/cups.sock
 for _ in $(seq 100); do lpstat -r 2> /dev/null | grep -q 'is running' && break; sleep 0.2; done
 lpadmin -p telmora_test -E -v "file://$CUPS_DIR/out/telmora_test.ps" -P "$CUPS_DIR/etc/queue.ppd" 2> /dev/null
-echo "== test_ui's print test under Wine, on a CUPS queue"
+echo "== test_ui's print tests under Wine, on a CUPS queue"
 rc=0
 TELMORA_TEST_PRINTER=telmora_test TELMORA_TEST_PRINTER_SPOOL=$(winpath "$CUPS_DIR/spool") \
     timeout 600 xvfb-run -a -s '-screen 0 1600x1200x24' \
-    wine "$BUILD/bin/test_ui.exe" --gtest_filter='PrinterJob.*' > "$BUILD/test_ui-print-wine.log" 2>&1 || rc=$?
+    wine "$BUILD/bin/test_ui.exe" --gtest_filter='PrinterJob.*:WindowsPrinting.*' > "$BUILD/test_ui-print-wine.log" 2>&1 || rc=$?
 tr -d '\r' < "$BUILD/test_ui-print-wine.log" | grep -v '^\(Xlib\|X Error\|  Major\|  Minor\|  Serial\|  Current serial\|  Resource id\)' || true
 if [ $rc -ne 0 ] || grep -q 'SKIPPED' "$BUILD/test_ui-print-wine.log"; then
-    echo "test_ui's print test failed or was skipped under Wine (exit $rc)"
+    echo "test_ui's print tests failed or were skipped under Wine (exit $rc)"
     status=1
 fi
 kill "$CUPSD" 2> /dev/null || true
