@@ -6,24 +6,45 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace platform {
 namespace {
 
-// What one request reads, once the session is open; the watch may close the session under
-// it, which ends a blocking call with an error.
-void transfer(HINTERNET session, HINTERNET& request, const QString& url, const HttpHandlers& handlers,
-              std::atomic<qint64>& received, HttpResponse& response)
+// What a request's own thread shares with the caller. WinINet's calls block; the caller
+// watches the cancel flag and the limits beside them and, to give up, closes the session,
+// which ends the call under way on Windows. Where that call goes on regardless (Wine), the
+// caller does not wait for it: the request is abandoned, its thread ends by itself when the
+// connection does, and nothing it still reads reaches the caller's handlers.
+struct Transfer {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool finished = false;
+    bool abandoned = false; // set under lock: no handler runs after it
+    std::atomic<qint64> received{0};
+    HINTERNET request = nullptr;
+    HttpResponse response;
+};
+
+// Runs on the request's thread. Every handler runs under the lock and only while the caller
+// still waits for the request.
+void transfer(Transfer& t, HINTERNET session, const QString& url, const HttpHandlers& handlers)
 {
+    const auto stillWanted = [&](std::unique_lock<std::mutex>& guard) {
+        guard = std::unique_lock(t.lock);
+        return !t.abandoned;
+    };
     const std::wstring address = url.toStdWString();
     // Redirects are followed (WinINet's own limit); nothing comes from or goes to the cache.
     const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE
                         | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTH;
-    request = InternetOpenUrlW(session, address.c_str(), nullptr, 0, flags, 0);
-    if (!request)
+    const HINTERNET request = InternetOpenUrlW(session, address.c_str(), nullptr, 0, flags, 0);
+    std::unique_lock<std::mutex> guard;
+    if (!stillWanted(guard) || !request)
         return;
+    t.request = request;
 
     DWORD status = 0;
     DWORD size = sizeof status;
@@ -32,6 +53,7 @@ void transfer(HINTERNET session, HINTERNET& request, const QString& url, const H
     wchar_t length[32] = {};
     DWORD lengthSize = sizeof length;
     bool lengthKnown = HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, length, &lengthSize, nullptr);
+    HttpResponse& response = t.response;
     response.answered = true;
     response.status = long(status);
     response.contentLength = lengthKnown ? QString::fromWCharArray(length).toLongLong(&lengthKnown) : -1;
@@ -41,22 +63,29 @@ void transfer(HINTERNET session, HINTERNET& request, const QString& url, const H
         response.aborted = true;
         return;
     }
+    guard.unlock();
 
     char buffer[1 << 14];
     for (;;) {
+        // InternetReadFile waits until the whole buffer is filled: asked for what has arrived,
+        // it passes on a slow server's bytes as they come, so the stall rule sees them.
+        DWORD available = 0;
         DWORD read = 0;
-        if (!InternetReadFile(request, buffer, sizeof buffer, &read))
-            return; // broken, or given up by the watch
+        const bool ok = InternetQueryDataAvailable(request, &available, 0, 0)
+                        && InternetReadFile(request, buffer, available ? qMin<DWORD>(available, sizeof buffer) : sizeof buffer, &read);
+        if (!stillWanted(guard) || !ok)
+            return; // given up by the caller, or broken
         if (read == 0)
             break;
-        received += read;
+        t.received += read;
         if (handlers.onData && !handlers.onData(buffer, read)) {
             response.aborted = true;
             return;
         }
+        guard.unlock();
     }
     // A body shorter than announced is not whole.
-    response.complete = response.contentLength < 0 || received == response.contentLength;
+    response.complete = response.contentLength < 0 || t.received == response.contentLength;
 }
 
 } // namespace
@@ -75,48 +104,47 @@ HttpResponse httpGet(const QString& url, const HttpHandlers& handlers)
     DWORD connectTimeout = 30000;
     InternetSetOptionW(session, INTERNET_OPTION_CONNECT_TIMEOUT, &connectTimeout, sizeof connectTimeout);
 
-    // WinINet's calls block; the cancel flag and the limits are looked at every tenth of a
-    // second beside them, and giving up closes the session, which ends the call under way.
-    std::mutex lock;
-    std::condition_variable wake;
-    bool finished = false;
-    bool closedByWatch = false;
-    std::atomic<qint64> received{0};
-    HttpResponse reason;
-    std::thread watcher([&] {
-        HttpWatch watch(handlers);
-        std::unique_lock guard(lock);
-        while (!finished) {
-            if (watch.mustStop(received.load(), reason)) {
-                closedByWatch = true;
-                InternetCloseHandle(session);
-                return;
-            }
-            wake.wait_for(guard, std::chrono::milliseconds(100));
-        }
+    const auto t = std::make_shared<Transfer>();
+    std::thread worker([t, session, url, handlers] {
+        transfer(*t, session, url, handlers);
+        std::lock_guard guard(t->lock);
+        t->finished = true;
+        t->changed.notify_all();
     });
 
-    HINTERNET request = nullptr;
-    transfer(session, request, url, handlers, received, response);
-    {
-        std::lock_guard guard(lock);
-        finished = true;
+    // The cancel flag and the limits are looked at every tenth of a second.
+    HttpWatch watch(handlers);
+    HttpResponse reason;
+    std::unique_lock guard(t->lock);
+    while (!t->finished) {
+        if (watch.mustStop(t->received.load(), reason)) {
+            t->abandoned = true;
+            guard.unlock();
+            // Ends the blocking call on Windows; the session's request goes with it.
+            InternetCloseHandle(session);
+            guard.lock();
+            t->changed.wait_for(guard, std::chrono::seconds(2), [&] { return t->finished; });
+            const bool ended = t->finished;
+            response = t->response;
+            guard.unlock();
+            if (ended)
+                worker.join();
+            else
+                worker.detach();
+            response.complete = false;
+            response.cancelled = reason.cancelled;
+            response.stalled = reason.stalled;
+            response.timedOut = reason.timedOut;
+            return response;
+        }
+        t->changed.wait_for(guard, std::chrono::milliseconds(100));
     }
-    wake.notify_all();
-    watcher.join();
-
-    if (closedByWatch) {
-        // The session and the request under it are closed already.
-        response.complete = false;
-        response.cancelled = reason.cancelled;
-        response.stalled = reason.stalled;
-        response.timedOut = reason.timedOut;
-        return response;
-    }
-    if (request)
-        InternetCloseHandle(request);
+    guard.unlock();
+    worker.join();
+    if (t->request)
+        InternetCloseHandle(t->request);
     InternetCloseHandle(session);
-    return response;
+    return t->response;
 }
 
 } // namespace platform
