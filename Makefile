@@ -124,9 +124,11 @@ WINDOWS_SETUP = $(WINDOWS_BUILD)/zelvor-telmora-$(VERSION)-setup.exe
 windows-setup: windows
 	tools/windows/make-setup.sh $(WINDOWS_BUILD) $(VERSION) $(BUILD)/windows/zelvor-telmora.ico
 
-# The tests under Wine, then the setup program installed, used, updated and uninstalled in a
-# fresh Wine prefix.
+# The tests under Wine, every document's PDF against the Linux build's (each text within
+# 0.1 mm), then the setup program installed, used, updated and uninstalled in a fresh Wine
+# prefix.
 windows-test: windows-setup
 	tools/windows/run-tests.sh $(WINDOWS_BUILD) $(WINDOWS_PREFIX)
+	xvfb-run -a -s '-screen 0 1600x1200x24' tools/windows/compare-pdf.sh $(BUILD) $(WINDOWS_BUILD) $(WINDOWS_PREFIX)
 	xvfb-run -a -s '-screen 0 1280x1024x24' tools/windows/test-setup.sh $(WINDOWS_BUILD) $(WINDOWS_PREFIX) \
 		$(WINDOWS_SETUP) examples/przyklad.tlmr
