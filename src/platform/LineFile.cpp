@@ -235,7 +235,35 @@ bool LineReader::readLine(QByteArray& line)
         line.clear();
         return false;
     }
-    line = v.toByteArray();
+    // Into the caller's bytes: a caller that reads line after line into one QByteArray
+    // allocates only when a line is longer than any before it.
+    line.resize(v.size());
+    if (!v.isEmpty())
+        std::memcpy(line.data(), v.data(), size_t(v.size()));
+    return true;
+}
+
+bool LineReader::skipIfNext(QByteArrayView bytes)
+{
+    if (m_fd < 0 || bytes.isEmpty())
+        return false;
+    // What is read already must agree before more is read.
+    qsizetype compared = 0;
+    for (;;) {
+        const qsizetype have = qMin(m_end - m_begin, bytes.size());
+        if (have > compared) {
+            if (std::memcmp(m_buf + m_begin + compared, bytes.data() + compared, size_t(have - compared)) != 0)
+                return false;
+            compared = have;
+        }
+        if (compared == bytes.size())
+            break;
+        // A failed read ends here too: the lines up to it are still handed out by next().
+        if (m_error != 0 || !fill())
+            return false;
+    }
+    m_begin += bytes.size();
+    m_scanned = 0;
     return true;
 }
 

@@ -46,6 +46,11 @@ public:
     bool next(QByteArrayView& line);
     bool readLine(QByteArray& line) override;
 
+    // When the file goes on from the next line with exactly these bytes (whole lines, the
+    // last one ending with its LF), passes over them and returns true; otherwise nothing is
+    // passed over. A mismatch in what is already read costs no read.
+    bool skipIfNext(QByteArrayView bytes);
+
     // Receives the bytes of whole lines passed over, with their line ends as in the file.
     using Passed = std::function<void(QByteArrayView)>;
 

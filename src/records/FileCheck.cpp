@@ -5,6 +5,7 @@
 #include "platform/FileOps.h"
 #include "platform/LineFile.h"
 #include "platform/TextCodec.h"
+#include "records/CurrentRecord.h"
 #include "records/RecordFormat.h"
 
 #include <QHash>
@@ -83,9 +84,42 @@ QString blockName(const DocumentSchema& s)
     return s.treeTitle.isEmpty() ? QStringLiteral("dane ucznia") : s.treeTitle;
 }
 
+// A document block as a new or imported student's record holds it, empty: nothing in it can
+// be a finding, and most blocks of most records are such (an import writes eleven of them,
+// some 35 kB, for every student). The check passes over one whole when it stands where a
+// document block may start, instead of looking at its lines one by one.
+struct EmptyBlock {
+    QByteArray bytes; // with CR LF line ends, as the program writes them
+    qint64 lines = 0;
+};
+
+const std::array<EmptyBlock, DocumentTable::Count>& emptyBlocks()
+{
+    static const auto blocks = [] {
+        std::array<EmptyBlock, DocumentTable::Count> b;
+        const CurrentRecord empty;
+        for (int i = 0; i < DocumentTable::Count; ++i) {
+            empty.document(i).vFunZapiszDaneDokumentu(b[i].bytes);
+            b[i].lines = b[i].bytes.count('\n');
+        }
+        return b;
+    }();
+    return blocks;
+}
+
 class Checker {
 public:
     explicit Checker(CheckReport& report) : m_report(report) {}
+
+    // The document whose block would come next in record order, when a block may start
+    // here (inside a record, no block open); -1 otherwise.
+    int nextDocument() const { return m_inRecord && !m_block ? m_nextDocument : -1; }
+    // The empty block of that document stood there and was passed over.
+    void passedEmptyBlock(qint64 lines)
+    {
+        m_line += lines;
+        ++m_nextDocument;
+    }
 
     void line(QByteArrayView text)
     {
@@ -154,6 +188,7 @@ private:
         m_key = key;
         m_record = m_report.students;
         m_block = nullptr;
+        m_nextDocument = -1;
         m_badBytes = false;
         m_unknownNames.clear();
         ++m_report.students;
@@ -200,6 +235,14 @@ private:
                         .arg(f->memoLines));
         }
         m_memoLines.clear();
+        // Record order: the student block, then the documents in table order.
+        m_nextDocument = -1;
+        if (m_block == &studentSchema())
+            m_nextDocument = 0;
+        else
+            for (int i = 0; i < DocumentTable::Count; ++i)
+                if (m_block == &DocumentTable::schema(i))
+                    m_nextDocument = i + 1;
         m_block = nullptr;
     }
 
@@ -242,6 +285,7 @@ private:
     QByteArray m_key;
     int m_record = -1;
     const DocumentSchema* m_block = nullptr;
+    int m_nextDocument = -1;
     bool m_badBytes = false;
     QSet<QByteArray> m_unknownNames;
     QHash<QByteArray, int> m_memoLines;
@@ -263,9 +307,18 @@ CheckReport checkCertificateFile(const QString& path)
         return report;
     }
     Checker checker(report);
+    const auto& empty = emptyBlocks();
     QByteArrayView line; // no copy of each line: a file holds some 800 lines a student
-    while (in.next(line))
+    for (;;) {
+        const int next = checker.nextDocument();
+        if (next >= 0 && next < DocumentTable::Count && in.skipIfNext(empty[next].bytes)) {
+            checker.passedEmptyBlock(empty[next].lines);
+            continue;
+        }
+        if (!in.next(line))
+            break;
         checker.line(line);
+    }
     if (in.error() != 0) {
         report.error = in.error();
         return report;

@@ -86,6 +86,38 @@ TEST(LineReader, FindsLinesContainingATextAcrossBufferEnds)
     EXPECT_EQ(pieces, "a\r\nb\r\nc\r\n");
 }
 
+TEST(LineReader, SkipsKnownLinesOnlyWhenEveryByteAgrees)
+{
+    // A buffer of 16 bytes: the known lines straddle its ends, and a mismatch may lie in what
+    // is read already or only in a later read.
+    const QByteArray text = "first\nalpha beta gamma\r\ndelta epsilon\r\nlast";
+    writeFile(root() + "/s.txt", text);
+    const struct {
+        QByteArray bytes;
+        bool skipped;
+    } cases[] = {
+        {"alpha beta gamma\r\ndelta epsilon\r\n", true},
+        {"alpha beta gamma\r\n", true},
+        {"alphA beta gamma\r\n", false},                      // in the first read
+        {"alpha beta gamma\r\ndelta epsilon\r\nlasT", false}, // after two more reads
+        {"alpha beta gamma\r\ndelta epsilon\r\nlast and more\r\n", false}, // past the end
+    };
+    for (const auto& c : cases) {
+        platform::LineReader r(root() + "/s.txt", 16);
+        QByteArray l;
+        ASSERT_TRUE(r.readLine(l));
+        EXPECT_EQ(r.skipIfNext(c.bytes), c.skipped) << c.bytes.constData();
+        QList<QByteArray> rest;
+        while (r.readLine(l))
+            rest << l;
+        if (c.skipped)
+            EXPECT_EQ(rest.join('\n'), text.sliced(6 + c.bytes.size()).replace("\r\n", "\n")) << c.bytes.constData();
+        else
+            EXPECT_EQ(rest, (QList<QByteArray>{"alpha beta gamma", "delta epsilon", "last"})) << c.bytes.constData();
+        EXPECT_EQ(r.error(), 0);
+    }
+}
+
 TEST(AppendWhole, AFailedAppendCutsTheFileBackToItsFormerLength)
 {
     const QString path = root() + "/w.tlmr";
