@@ -70,7 +70,8 @@ void setUp()
 void writeFile(const QString& path, const uint8_t* data, size_t size)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: the bytes go to the file in one write, without a buffer allocated per input.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         std::abort();
     }
@@ -79,6 +80,12 @@ void writeFile(const QString& path, const uint8_t* data, size_t size)
 
 QString scratchFile(const QString& name) { return s_home + QLatin1Char('/') + name; }
 
-void forgetLog() { QFile::remove(dataFolder().file(QStringLiteral("logi.txt"))); }
+void forgetLog()
+{
+    // The path once, and a plain removal: this runs after every input, and the log is
+    // mostly not there.
+    static const QByteArray log = QFile::encodeName(dataFolder().file(QStringLiteral("logi.txt")));
+    std::remove(log.constData());
+}
 
 } // namespace fuzz
