@@ -43,12 +43,19 @@ QByteArray CurrentRecord::documentBytes() const
 QByteArray CurrentRecord::recordBytes(const QByteArray& key, QByteArrayView documents) const
 {
     QByteArray out;
+    recordBytes(out, student, key, documents);
+    return out;
+}
+
+void CurrentRecord::recordBytes(QByteArray& out, const StudentData& student, const QByteArray& key,
+                                QByteArrayView documents)
+{
+    out.resize(0); // keeps the room of the record before
     out.reserve(documents.size() + 4096);
     appendLine(out, kRecordHeaderPrefix + key + '>');
     student.vFunZapiszBlokUcznia(out);
     out.append(documents);
     appendLine(out, kRecordEnd);
-    return out;
 }
 
 namespace {

@@ -26,6 +26,10 @@ public:
     // records whose documents are alike (an import's empty ones) serialise them once.
     QByteArray documentBytes() const;
     QByteArray recordBytes(const QByteArray& key, QByteArrayView documents) const;
+    // The same into out, replacing what it held but keeping its room, for a student alone:
+    // an import writes record after record without a record object or an allocation each.
+    static void recordBytes(QByteArray& out, const StudentData& student, const QByteArray& key,
+                            QByteArrayView documents);
     // Reads the student block and then the eleven blocks from the line after the header, no
     // further than the record's end line or the next record's header. False when a block ran
     // out there before its closing tag: the record is damaged and was read as far as it goes.

@@ -496,9 +496,8 @@ bool importStudents(const CertificateFile& file, const StudentImport& import, in
                       + u"\n\nUczniowie nie zostali zaimportowani."_qs);
         return false;
     }
-    // One record object for all: the documents stay empty, as for a student added in the dialog.
-    CurrentRecord record;
-    StudentData& student = record.student;
+    // One student for all; the documents stay empty, as for a student added in the dialog.
+    StudentData student;
     // Empty, they are the same bytes in every record (some 35 kB): serialised once.
     static const QByteArray documents = CurrentRecord().documentBytes();
     const QList<ImportRow>& rows = import.rows();
@@ -511,7 +510,7 @@ bool importStudents(const CertificateFile& file, const StudentImport& import, in
             for (int i = 0; i < kStudentFieldCount; ++i)
                 student.setText(kSlots[i].control, platform::toCp1250(row.values[i]));
             student.StudentKey = row.key;
-            bytes = record.recordBytes(row.key, documents);
+            CurrentRecord::recordBytes(bytes, student, row.key, documents);
             if (schoolTemplate)
                 bytes = recordWithSchoolTemplate(bytes, *schoolTemplate, true);
             return true;
