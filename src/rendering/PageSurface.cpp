@@ -66,10 +66,22 @@ struct Cell {
     int descent = 0;
 };
 
+// What a cell depends on among what a page's fonts differ in: underline and strike-out lines
+// change neither the font's tables nor its metrics. (QFont::key() spells out every property
+// as text, which cost more than the rest of a page's text measuring.)
+struct CellKey {
+    QString family;
+    int pixels;
+    int weight;
+    int style;
+    bool operator==(const CellKey&) const = default;
+};
+size_t qHash(const CellKey& k, size_t seed = 0) { return qHashMulti(seed, k.family, k.pixels, k.weight, k.style); }
+
 Cell roundedUpCell(const QFont& font)
 {
-    static QHash<QString, Cell> cache; // the layouts use a handful of fonts
-    const QString key = font.key();
+    static QHash<CellKey, Cell> cache; // the layouts use a handful of fonts
+    const CellKey key{font.family(), font.pixelSize(), font.weight(), int(font.style())};
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
     Cell cell;

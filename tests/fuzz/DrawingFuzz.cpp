@@ -74,9 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pages.drawPage(1, painter, QRectF(0, 0, 221, 328));
     pages.drawPage(2, painter, QRectF(0, 0, 221, 328));
     painter.end();
-    // Left empty: what an input leaves allocated makes libFuzzer look for a leak after it.
-    record.student.vFunWyczyscDane();
-    record.clearDocuments();
+    // Left empty, so that what one input read never shows in the next one's drawing.
+    if (document == &record.document(entry)) {
+        record.student.vFunWyczyscDane();
+        record.clearDocuments();
+    }
     fuzz::forgetLog();
     return 0;
 }
