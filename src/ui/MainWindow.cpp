@@ -1017,9 +1017,10 @@ void MainWindow::printStudents(const QList<ClassStudent>& students, int entry, i
         progress.reset();
         if (!outcome.cancelled)
             return;
+        // Counted from the print itself: students left out before it are not part of it.
         QString text = QString("Drukowanie przerwano. Wysłano do wydruku uczniów: %1 z %2.")
                            .arg(outcome.sent)
-                           .arg(students.size());
+                           .arg(documents->count());
         // The fronts' job was already handed over: those sheets are printed on one side.
         if (outcome.frontsSent)
             text += "\nPrzednie strony zostały wysłane dla wszystkich uczniów, tylne nie.";

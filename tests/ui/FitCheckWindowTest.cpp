@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -215,6 +216,33 @@ TEST_F(FitWindows, PrintingListsWhatIsCutBeforeAnythingIsSent)
     EXPECT_EQ(text.on(3, "Cieślak").size(), 1);
     for (const PdfWord& word : text.words)
         EXPECT_FALSE(word.text.startsWith("Bednarz")) << "page " << word.page;
+}
+
+// Cancelled after the cut student was left out: the message counts the students of the print,
+// not of the class.
+TEST_F(FitWindows, ACancelAfterLeavingStudentsOutCountsThoseOfThePrint)
+{
+    open(classFile({"Adamska", "Bednarz", "Cieślak"}, {"Bednarz"}));
+    QList<QStringList> rows;
+    whenShown(w.get(), [this] { return w->findChild<ClassPrintDialog*>(); }, [](QWidget* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("DalejButton"), Qt::LeftButton);
+    });
+    answerCheck(&rows, "PominUczniowButton");
+    printToPdf(root() + "/klasa.pdf");
+    whenShown(
+        w.get(),
+        [this]() -> QWidget* {
+            for (auto* progress : w->findChildren<QProgressDialog*>())
+                if (progress->windowTitle() == "Drukowanie dla całej klasy")
+                    return progress;
+            return nullptr;
+        },
+        [](QWidget* d) { static_cast<QProgressDialog*>(d)->cancel(); }, 0);
+    selectCertificate(0);
+    runCommand(w.get(), "DrukujDlaCalejKlasy1");
+    EXPECT_EQ(rows.size(), 1);
+    ASSERT_FALSE(messages().shown().isEmpty());
+    EXPECT_EQ(messages().shown().last().text, "Drukowanie przerwano. Wysłano do wydruku uczniów: 0 z 2.");
 }
 
 TEST_F(FitWindows, NothingExtraWhenEverythingFits)
