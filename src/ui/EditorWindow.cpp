@@ -18,6 +18,7 @@
 #include "ui/MemoEdit.h"
 #include "ui/TextGuard.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -121,6 +123,47 @@ protected:
 
 private:
     QImage m_picture;
+};
+
+// An editable combo box whose list is made when it first drops down. QComboBox::setEditable
+// makes the popup, its list view and scroll bars at once, and so does every change of font;
+// for thirty grade fields that was a large part of opening the certificate editor. Given its
+// line edit directly, the combo box makes the list on first use, with the same settings.
+class FieldComboBox : public QComboBox {
+public:
+    explicit FieldComboBox(QWidget* parent) : QComboBox(parent)
+    {
+        auto* edit = new QLineEdit(this);
+        edit->setPalette(palette());
+        setLineEdit(edit);
+    }
+
+    void showPopup() override
+    {
+        if (!m_listReady) {
+            m_listReady = true;
+            // What setEditable() gives a list in a style that drops it down as a menu.
+            QStyleOptionComboBox option;
+            initStyleOption(&option);
+            if (style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this))
+                view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
+        QComboBox::showPopup();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        // A list made later takes the font the combo box has then.
+        if (event->type() == QEvent::FontChange && !findChild<QAbstractItemView*>()) {
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
+private:
+    bool m_listReady = false;
 };
 
 QString decoded(const QByteArray& bytes) { return platform::fromCp1250(bytes); }
@@ -265,8 +308,7 @@ void EditorWindow::buildFields()
         QWidget* parent = m_pageWidgets.value(f->page - 1, m_pageWidgets.first());
         switch (spec.kind) {
         case FieldKind::ComboBox: {
-            f->combo = new QComboBox(parent);
-            f->combo->setEditable(true);
+            f->combo = new FieldComboBox(parent);
             f->combo->setInsertPolicy(QComboBox::NoInsert);
             f->combo->addItems(spec.suggestions);
             f->combo->setFrame(false);
