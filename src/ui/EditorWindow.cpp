@@ -176,6 +176,19 @@ QString fileStamp(const QString& path)
                          : QString();
 }
 
+// The blanks decoded so far, by path, with the stamp of the file they came from: every editor
+// window of a blank shows the same picture, decoded once while its file stays as it was.
+struct KnownBlank {
+    QString stamp;
+    QImage picture;
+};
+
+QHash<QString, KnownBlank>& knownBlanks()
+{
+    static QHash<QString, KnownBlank> blanks;
+    return blanks;
+}
+
 // Fields stand out from the paper a little, so that a secretary sees where to type.
 void paintAsField(QWidget* w)
 {
@@ -234,19 +247,28 @@ void EditorWindow::buildPages()
 {
     const EditorSetup& setup = setupOf(m_entry);
     const int pageCount = m_kind == Kind::Certificate ? 2 : 1;
-    QStringList paths;
-    for (int page = 0; page < pageCount; ++page)
-        paths << dataFolder().pictures() + u'/' + QLatin1String(setup.pictures[page]);
-    // The blanks are decoded on a thread of their own while the fields are made; the pages
-    // receive them in receivePictures(), before anything is placed on them.
-    m_decoding = std::async(std::launch::async, [paths] {
-        QList<DecodedBlank> blanks;
-        for (const QString& path : paths) {
-            QImageReader reader(path);
-            DecodedBlank blank{path, reader.read(), QString()};
+    QList<DecodedBlank> blanks;
+    bool toDecode = false;
+    for (int page = 0; page < pageCount; ++page) {
+        DecodedBlank blank;
+        blank.path = dataFolder().pictures() + u'/' + QLatin1String(setup.pictures[page]);
+        blank.stamp = fileStamp(blank.path);
+        const KnownBlank known = knownBlanks().value(blank.path);
+        if (!blank.stamp.isNull() && known.stamp == blank.stamp)
+            blank.picture = known.picture;
+        toDecode = toDecode || blank.picture.isNull();
+        blanks << blank;
+    }
+    // Blanks not decoded before are decoded on a thread of their own while the fields are
+    // made; the pages receive them in receivePictures(), before anything is placed on them.
+    m_decoding = std::async(toDecode ? std::launch::async : std::launch::deferred, [blanks]() mutable {
+        for (DecodedBlank& blank : blanks) {
+            if (!blank.picture.isNull())
+                continue;
+            QImageReader reader(blank.path);
+            blank.picture = reader.read();
             if (blank.picture.isNull())
                 blank.error = reader.errorString();
-            blanks << blank;
         }
         return blanks;
     });
@@ -282,6 +304,8 @@ void EditorWindow::receivePictures()
     const QList<DecodedBlank> blanks = m_decoding.get();
     for (int page = 0; page < blanks.size(); ++page) {
         QImage picture = blanks[page].picture;
+        if (!picture.isNull() && !blanks[page].stamp.isNull())
+            knownBlanks().insert(blanks[page].path, KnownBlank{blanks[page].stamp, picture});
         if (picture.isNull()) {
             const QString problem = u"Nie można wczytać obrazu blankietu: "_qs + blanks[page].path + u" ("_qs
                                     + blanks[page].error + u")"_qs;

@@ -107,6 +107,7 @@ private:
     QList<QSize> m_pictureSizes;
     struct DecodedBlank {
         QString path;
+        QString stamp; // of the file when its picture was read
         QImage picture;
         QString error; // the reader's, when the picture is null
     };

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -276,6 +277,20 @@ TEST(EditorWindow, ABlankThatCannotBeReadIsSaidAndStandsAsWhitePaperOfItsSize)
         << qPrintable(e.statusBar()->currentMessage());
     EXPECT_EQ(e.pageArea(1)->widget()->size(), QSize(717, 1053));
     EXPECT_EQ(e.pageArea(2)->widget()->size(), QSize(717, 1200));
+}
+
+TEST(EditorWindow, ABlankReplacedOnDiskIsShownByTheNextWindow)
+{
+    provisionDataFolder();
+    CurrentRecord record;
+    StudentList list{CertificateFile::workingCopy()};
+    { EditorWindow first(DocumentTable::Koniec, record, list); }
+    QImage other(300, 400, QImage::Format_RGB32);
+    other.fill(Qt::green);
+    ASSERT_TRUE(other.save(dataFolder().pictures() + "/blankiet_koniec_str1.jpg", "JPG"));
+    EditorWindow next(DocumentTable::Koniec, record, list);
+    EXPECT_EQ(next.pageArea(1)->widget()->size(), QSize(300, 400));
+    EXPECT_EQ(next.pageArea(2)->widget()->size(), QSize(717, 1200));
 }
 
 TEST(EditorWindow, AChangedLayoutMovesTheFieldAtTheNextShowing)
