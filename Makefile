@@ -6,7 +6,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEB_PACKAGES := \
 	cmake ninja-build g++ make pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n \
-	libemf2svg-dev libemf-dev libjpeg62-turbo-dev fonts-liberation2 \
+	libemf2svg-dev libemf-dev libjpeg62-turbo-dev libfontconfig-dev fonts-liberation2 \
 	libcurl4-openssl-dev libsodium-dev minisign \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	poppler-utils xvfb xauth python3-pyatspi at-spi2-core dbus \

@@ -1,5 +1,6 @@
 #include "ui/ProgramUi.h"
 
+#include "platform/FontWarmUp.h"
 #include "platform/InstanceLock.h"
 #include "ui/MessageDialog.h"
 #include "program/Version.h"
@@ -23,8 +24,11 @@ QString commandLineTail()
 
 int runProgram(int argc, char** argv)
 {
+    // Read while Qt connects to the display; the first text drawn needs it.
+    FontWarmUp fonts;
     platform::InstanceLock lock(QStringLiteral("ZELVOR-TELMORA"));
     QApplication app(argc, argv);
+    fonts.finish();
     // The program title, as the task bar names the program.
     QApplication::setApplicationName(kProgramTitle);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
