@@ -2,6 +2,7 @@
 
 #include "platform/FontWarmUp.h"
 #include "platform/InstanceLock.h"
+#include "ui/DeferredIconStyle.h"
 #include "ui/MessageDialog.h"
 #include "program/Version.h"
 #include "ui/MainWindow.h"
@@ -29,6 +30,7 @@ int runProgram(int argc, char** argv)
     platform::InstanceLock lock(QStringLiteral("ZELVOR-TELMORA"));
     QApplication app(argc, argv);
     fonts.finish();
+    QApplication::setStyle(new DeferredIconStyle);
     // The program title, as the task bar names the program.
     QApplication::setApplicationName(kProgramTitle);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
