@@ -1,8 +1,4 @@
 #include "platform/FontWarmUp.h"
 
 // Windows keeps its fonts ready for every program: nothing to read ahead.
-FontWarmUp::FontWarmUp() = default;
-
-FontWarmUp::~FontWarmUp() = default;
-
-void FontWarmUp::finish() {}
+void platform::warmUpFonts() {}

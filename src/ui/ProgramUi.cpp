@@ -1,5 +1,6 @@
 #include "ui/ProgramUi.h"
 
+#include "editors/DocumentSchema.h"
 #include "platform/FontWarmUp.h"
 #include "platform/InstanceLock.h"
 #include "ui/DeferredIconStyle.h"
@@ -13,6 +14,8 @@
 #include <QLocale>
 #include <QScreen>
 
+#include <thread>
+
 namespace {
 // The command line carries at most a path; the system has split it at blanks, so the
 // pieces are joined again to give the whole tail. Qt's arguments, not argv: on Windows only
@@ -25,11 +28,17 @@ QString commandLineTail()
 
 int runProgram(int argc, char** argv)
 {
-    // Read while Qt connects to the display; the first text drawn needs it.
-    FontWarmUp fonts;
+    // While Qt connects to the display, a thread does what the first window would wait for:
+    // the font configuration, which the first text drawn needs, then the tables of the
+    // documents' fields, which the main window's record is made from. One thread, not two: a
+    // third would compete with the display server for the processors.
+    std::jthread warmUp([] {
+        platform::warmUpFonts();
+        DocumentTable::schema(0);
+    });
     platform::InstanceLock lock(QStringLiteral("ZELVOR-TELMORA"));
     QApplication app(argc, argv);
-    fonts.finish();
+    warmUp.join();
     QApplication::setStyle(new DeferredIconStyle);
     // The program title, as the task bar names the program.
     QApplication::setApplicationName(kProgramTitle);
