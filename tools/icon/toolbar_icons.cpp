@@ -178,7 +178,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: telmora_toolbar_icons OUT.inc\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QByteArray pixels; // 32 x 32 premultiplied ARGB a picture, each pixel little-endian
     for (const char* name : kNames) {
