@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFrame>
@@ -125,16 +126,21 @@ private:
     QImage m_picture;
 };
 
-// An editable combo box whose list is made when it first drops down. QComboBox::setEditable
-// makes the popup, its list view and scroll bars at once, and so does every change of font;
-// for thirty grade fields that was a large part of opening the certificate editor. Given its
-// line edit directly, the combo box makes the list on first use, with the same settings.
+// An editable combo box whose list and completer are made when first needed. QComboBox makes
+// the popup, its list view and scroll bars at once when it becomes editable, and again at every
+// change of font, and gives its line edit a completer of its own; for thirty grade fields that
+// was most of opening the certificate editor. Given its line edit directly, the combo box makes
+// the list when it first drops down; the line edit holds the window's stand-in (which completes
+// nothing) until the field first takes the focus or a key, and then gets the completer that
+// QComboBox would have made: case-insensitive completion inline, from the list.
 class FieldComboBox : public QComboBox {
 public:
-    explicit FieldComboBox(QWidget* parent) : QComboBox(parent)
+    FieldComboBox(QCompleter* standIn, QWidget* parent) : QComboBox(parent)
     {
         auto* edit = new QLineEdit(this);
         edit->setPalette(palette());
+        edit->setCompleter(standIn);
+        edit->installEventFilter(this);
         setLineEdit(edit);
     }
 
@@ -151,7 +157,21 @@ public:
         QComboBox::showPopup();
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == lineEdit() && isInput(event->type()))
+            makeCompleter();
+        return QComboBox::eventFilter(watched, event);
+    }
+
 protected:
+    bool event(QEvent* event) override
+    {
+        if (isInput(event->type()))
+            makeCompleter();
+        return QComboBox::event(event);
+    }
+
     void changeEvent(QEvent* event) override
     {
         // A list made later takes the font the combo box has then.
@@ -163,7 +183,25 @@ protected:
     }
 
 private:
+    static bool isInput(QEvent::Type type)
+    {
+        return type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::InputMethod;
+    }
+
+    void makeCompleter()
+    {
+        if (m_completerReady)
+            return;
+        m_completerReady = true;
+        auto* completer = new QCompleter(model(), lineEdit());
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        completer->setCompletionColumn(modelColumn());
+        setCompleter(completer);
+    }
+
     bool m_listReady = false;
+    bool m_completerReady = false;
 };
 
 QString decoded(const QByteArray& bytes) { return platform::fromCp1250(bytes); }
@@ -332,7 +370,11 @@ void EditorWindow::buildFields()
         QWidget* parent = m_pageWidgets.value(f->page - 1, m_pageWidgets.first());
         switch (spec.kind) {
         case FieldKind::ComboBox: {
-            f->combo = new FieldComboBox(parent);
+            if (!m_completerStandIn) {
+                m_completerStandIn = new QCompleter(this);
+                m_completerStandIn->setCompletionMode(QCompleter::InlineCompletion);
+            }
+            f->combo = new FieldComboBox(m_completerStandIn, parent);
             f->combo->setInsertPolicy(QComboBox::NoInsert);
             f->combo->addItems(spec.suggestions);
             f->combo->setFrame(false);

@@ -15,6 +15,7 @@ class Document;
 class StudentList;
 class QCheckBox;
 class QComboBox;
+class QCompleter;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -118,6 +119,7 @@ private:
     QPushButton* m_font = nullptr;
     QList<QPushButton*> m_buttons;
     QStatusBar* m_statusBar = nullptr;
+    QCompleter* m_completerStandIn = nullptr; // what grade fields hold until they are first used
     std::array<double, 2> m_mmPerUnit{200.0 / 885, 200.0 / 885}; // paper mm of a page unit, pages 1 and 2
     QString m_layoutStamp; // the layout file as last laid out
     bool m_filling = false;

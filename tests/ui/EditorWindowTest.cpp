@@ -452,6 +452,42 @@ TEST(EditorWindow, TabOrderFollowsThePageAndNamesAreForScreenReaders)
     EXPECT_EQ(e.columnSelector()->count(), 2);
 }
 
+// A grade field completes what is typed from its list, whatever the case, when keys come through
+// the focus and when they reach its line edit directly; a field never used keeps its text.
+TEST(EditorWindow, GradeFieldsCompleteWhatIsTypedFromTheirList)
+{
+    provisionDataFolder();
+    CurrentRecord record;
+    StudentList list{CertificateFile::workingCopy()};
+    EditorWindow e(DocumentTable::Koniec, record, list);
+    whileShown(&e, [&] { e.exec(); }, [&] {
+        QApplication::setActiveWindow(&e); // completion follows the focus, which needs an active window
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+        QList<QComboBox*> grades;
+        for (QComboBox* c : e.findChildren<QComboBox*>())
+            if (c->objectName().contains(u"EduOcn"_qs))
+                grades << c;
+        ASSERT_GE(grades.size(), 3);
+        struct Case {
+            QComboBox* field;
+            bool throughFocus;
+            QString typed, shown, selected;
+        } cases[] = {
+            {grades[0], true, u"bar"_qs, u"bardzo dobry"_qs, u"dzo dobry"_qs},
+            {grades[1], false, u"DOS"_qs, u"DOStateczny"_qs, u"tateczny"_qs},
+            {grades[2], false, u"x"_qs, u"x"_qs, QString()},
+        };
+        for (const Case& c : cases) {
+            c.field->setFocus();
+            c.field->lineEdit()->clear();
+            typeText(c.throughFocus ? static_cast<QWidget*>(c.field) : c.field->lineEdit(), c.typed);
+            EXPECT_EQ(c.field->currentText(), c.shown) << c.typed.toStdString();
+            EXPECT_EQ(c.field->lineEdit()->selectedText(), c.selected) << c.typed.toStdString();
+        }
+        EXPECT_EQ(grades[3]->currentText(), QString());
+    });
+}
+
 TEST(EditorWindow, GradePageLoadsTheChosenColumnFromTheCertificate)
 {
     provisionDataFolder();
