@@ -8,6 +8,8 @@
 #include <iterator>
 
 namespace {
+// Drawn by tools/icon and kept as pixels: drawing them here cost start-up a font (the help
+// picture's question mark) and a painter per picture.
 #include "ui/ToolbarIconPixels.inc"
 
 constexpr int kSide = 32;
@@ -17,6 +19,8 @@ constexpr qsizetype kPictureBytes = kSide * kSide * 4;
 QIcon toolbarIcon(const QString& name)
 {
     static const QByteArray pixels = qUncompress(kToolbarIconPixels, sizeof kToolbarIconPixels);
+    if (pixels.size() != qsizetype(std::size(kToolbarIconNames)) * kPictureBytes)
+        return QIcon(); // never with the file that tools/icon writes
     const auto* end = std::end(kToolbarIconNames);
     const auto* found = std::find(std::begin(kToolbarIconNames), end, name);
     const qsizetype index = (found == end ? std::size(kToolbarIconNames) - 1 : found - std::begin(kToolbarIconNames));
