@@ -3,7 +3,7 @@
 // nor decodes a picture at start-up, and shows the same pixels on every system, whatever
 // fonts it has.   telmora_toolbar_icons OUT.inc   (cmake --build build --target toolbar-icons)
 #include <QByteArray>
-#include <QFile>
+#include <QSaveFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -208,8 +208,9 @@ int main(int argc, char** argv)
         out += (i % 16 == 0 ? "\n    " : " ") + QByteArray("0x") + QByteArray::number(uchar(packed[i]), 16).rightJustified(2, '0') + ',';
     }
     out += "\n};\n";
-    QFile file(QString::fromLocal8Bit(argv[1]));
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.flush()) {
+    // Written whole, then put in place: a failed run leaves the committed file as it was.
+    QSaveFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }
