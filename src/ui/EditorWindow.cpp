@@ -37,6 +37,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -165,6 +166,24 @@ public:
     }
 
 protected:
+    // As QComboBox paints, with one palette object for all fields of the same colours. The style
+    // keeps the drawn frame and button by size, state and the palette's identity; every field
+    // has a palette of its own, so each drew its button afresh, in every window.
+    void paintEvent(QPaintEvent*) override
+    {
+        static QPalette shared;
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        if (option.palette == shared && option.palette.resolveMask() == shared.resolveMask())
+            option.palette = shared;
+        else
+            shared = option.palette;
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
     bool event(QEvent* event) override
     {
         if (isInput(event->type()))
@@ -328,6 +347,9 @@ void EditorWindow::buildPages()
         m_tabs->setObjectName(u"PageControl"_qs);
         m_tabs->addTab(m_areas[0], u"Strona 1"_qs);
         m_tabs->addTab(m_areas[1], u"Strona2"_qs);
+        // The window opens on page 2; chosen before the first showing, page 1's fields are not
+        // shown, polished and hidden again on the way.
+        m_tabs->setCurrentIndex(1);
         layout->addWidget(m_tabs, 1);
     } else {
         layout->addWidget(m_areas[0], 1);
@@ -400,11 +422,8 @@ void EditorWindow::buildFields()
             connect(f->line, &QLineEdit::textChanged, this, [this, f] { storeField(*f); });
             break;
         }
-        if (f->line) {
+        if (f->line) // its length limit is set with its value, at every showing
             f->line->setValidator(new Cp1250Validator(f->line));
-            if (spec.maxLength > 0)
-                f->line->setMaxLength(spec.maxLength);
-        }
         paintAsField(f->widget);
         if (f->memo)
             paintAsField(f->memo->viewport());
@@ -741,8 +760,6 @@ void EditorWindow::showEvent(QShowEvent* event)
         const int height = screen.height() - 50;
         resize(width, height);
         move(screen.x() + (screen.width() - width) / 2, screen.y() + (screen.height() - height) / 2);
-        if (!m_shownBefore)
-            m_tabs->setCurrentIndex(1);
     } else {
         resize(width, screen.height() - 100);
         move(screen.x() + (screen.width() - width) / 2, screen.y() + 20);
@@ -750,7 +767,6 @@ void EditorWindow::showEvent(QShowEvent* event)
         if (m_column)
             m_column->setCurrentIndex(0);
     }
-    m_shownBefore = true;
 }
 
 void EditorWindow::hideEvent(QHideEvent* event)

@@ -123,7 +123,6 @@ private:
     std::array<double, 2> m_mmPerUnit{200.0 / 885, 200.0 / 885}; // paper mm of a page unit, pages 1 and 2
     QString m_layoutStamp; // the layout file as last laid out
     bool m_filling = false;
-    bool m_shownBefore = false;
     std::unique_ptr<Document> m_atShowing; // the document as the editor opened with it
     // What the red frames were last worked out from: the document, the options, the
     // millimetres and the formatting file's stamp. With all of them the same, the page
