@@ -42,6 +42,9 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <mutex>
+#include <vector>
+
 namespace {
 
 // What differs between the eleven editors, one row each, by document-table entry.
@@ -119,8 +122,14 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
-        p.fillRect(event->rect(), Qt::white);
-        p.drawImage(0, 0, m_picture);
+        // Paper where the picture does not cover, or shows through.
+        const QRegion paper = m_picture.hasAlphaChannel() ? QRegion(event->rect())
+                                                          : QRegion(event->rect()).subtracted(m_picture.rect());
+        for (const QRect& r : paper)
+            p.fillRect(r, Qt::white);
+        const QRect part = event->rect() & m_picture.rect();
+        if (!part.isEmpty())
+            p.drawImage(part.topLeft(), m_picture, part);
     }
 
 private:
@@ -234,17 +243,39 @@ QString fileStamp(const QString& path)
 }
 
 // The blanks decoded so far, by path, with the stamp of the file they came from: every editor
-// window of a blank shows the same picture, decoded once while its file stays as it was.
+// window of a blank shows the same picture, decoded once while its file stays as it was. The
+// decoding threads add to them.
 struct KnownBlank {
     QString stamp;
     QImage picture;
 };
 
-QHash<QString, KnownBlank>& knownBlanks()
-{
-    static QHash<QString, KnownBlank> blanks;
-    return blanks;
-}
+class KnownBlanks {
+public:
+    static KnownBlanks& instance()
+    {
+        static KnownBlanks blanks;
+        return blanks;
+    }
+    // The picture of that file as it is now, or a null picture.
+    QImage picture(const QString& path, const QString& stamp)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto known = m_blanks.constFind(path);
+        return known != m_blanks.cend() && !stamp.isNull() && known->stamp == stamp ? known->picture : QImage();
+    }
+    void remember(const QString& path, const QString& stamp, const QImage& picture)
+    {
+        if (stamp.isNull() || picture.isNull())
+            return;
+        std::lock_guard lock(m_mutex);
+        m_blanks.insert(path, KnownBlank{stamp, picture});
+    }
+
+private:
+    std::mutex m_mutex;
+    QHash<QString, KnownBlank> m_blanks;
+};
 
 // Fields stand out from the paper a little, so that a secretary sees where to type.
 void paintAsField(QWidget* w)
@@ -284,7 +315,7 @@ EditorWindow::EditorWindow(int entry, CurrentRecord& record, StudentList& list, 
     buildPages();
     buildFields();
     buildButtons();
-    receivePictures();
+    receivePictureSizes();
     placeFields();
 }
 
@@ -304,31 +335,50 @@ void EditorWindow::buildPages()
 {
     const EditorSetup& setup = setupOf(m_entry);
     const int pageCount = m_kind == Kind::Certificate ? 2 : 1;
-    QList<DecodedBlank> blanks;
+    struct Blank {
+        QString path;
+        QString stamp; // of the file as it is now
+        QImage known;  // decoded before, from the file as it is now
+        std::promise<DecodedBlank> decoded;
+    };
+    std::vector<Blank> blanks(pageCount);
     bool toDecode = false;
     for (int page = 0; page < pageCount; ++page) {
-        DecodedBlank blank;
+        Blank& blank = blanks[page];
         blank.path = dataFolder().pictures() + u'/' + QLatin1String(setup.pictures[page]);
         blank.stamp = fileStamp(blank.path);
-        const KnownBlank known = knownBlanks().value(blank.path);
-        if (!blank.stamp.isNull() && known.stamp == blank.stamp)
-            blank.picture = known.picture;
-        toDecode = toDecode || blank.picture.isNull();
-        blanks << blank;
+        blank.known = KnownBlanks::instance().picture(blank.path, blank.stamp);
+        toDecode = toDecode || blank.known.isNull();
+        m_picturesDecoded.push_back(blank.decoded.get_future());
+        m_pictureReceived << false;
     }
-    // Blanks not decoded before are decoded on a thread of their own while the fields are
-    // made; the pages receive them in receivePictures(), before anything is placed on them.
-    m_decoding = std::async(toDecode ? std::launch::async : std::launch::deferred, [blanks]() mutable {
-        for (DecodedBlank& blank : blanks) {
-            if (!blank.picture.isNull())
-                continue;
-            QImageReader reader(blank.path);
-            blank.picture = reader.read();
-            if (blank.picture.isNull())
-                blank.error = reader.errorString();
+    // Blanks not decoded before are decoded on a thread of their own while the window is made
+    // and shown: their headers first, which give the pages their size, then the page the window
+    // opens on, then the other, which is not waited for until its tab is chosen.
+    std::promise<QList<QSize>> sizes;
+    m_sizesDecoded = sizes.get_future();
+    auto decode = [blanks = std::move(blanks), sizes = std::move(sizes), opening = pageCount - 1]() mutable {
+        QList<QSize> found;
+        for (const Blank& blank : blanks)
+            found << (blank.known.isNull() ? QImageReader(blank.path).size() : blank.known.size());
+        sizes.set_value(found);
+        for (int i = 0; i < int(blanks.size()); ++i) {
+            Blank& blank = blanks[(opening + i) % blanks.size()];
+            DecodedBlank result{blank.path, blank.known, QString()};
+            if (result.picture.isNull()) {
+                QImageReader reader(blank.path);
+                result.picture = reader.read();
+                if (result.picture.isNull())
+                    result.error = reader.errorString();
+                KnownBlanks::instance().remember(blank.path, blank.stamp, result.picture);
+            }
+            blank.decoded.set_value(result);
         }
-        return blanks;
-    });
+    };
+    if (toDecode)
+        m_decoding = std::async(std::launch::async, std::move(decode));
+    else
+        decode();
     for (int page = 0; page < pageCount; ++page) {
         auto* area = new QScrollArea;
         area->setObjectName(u"ScrollBox"_qs + QString::number(page + 1));
@@ -350,6 +400,7 @@ void EditorWindow::buildPages()
         // The window opens on page 2; chosen before the first showing, page 1's fields are not
         // shown, polished and hidden again on the way.
         m_tabs->setCurrentIndex(1);
+        connect(m_tabs, &QTabWidget::currentChanged, this, &EditorWindow::receivePicture);
         layout->addWidget(m_tabs, 1);
     } else {
         layout->addWidget(m_areas[0], 1);
@@ -358,26 +409,32 @@ void EditorWindow::buildPages()
     m_statusBar->setSizeGripEnabled(false);
 }
 
-void EditorWindow::receivePictures()
+void EditorWindow::receivePictureSizes()
 {
     const EditorSetup& setup = setupOf(m_entry);
-    const QList<DecodedBlank> blanks = m_decoding.get();
-    for (int page = 0; page < blanks.size(); ++page) {
-        QImage picture = blanks[page].picture;
-        if (!picture.isNull() && !blanks[page].stamp.isNull())
-            knownBlanks().insert(blanks[page].path, KnownBlank{blanks[page].stamp, picture});
-        if (picture.isNull()) {
-            const QString problem = u"Nie można wczytać obrazu blankietu: "_qs + blanks[page].path + u" ("_qs
-                                    + blanks[page].error + u")"_qs;
-            vFunZapiszLog(problem);
-            m_statusBar->showMessage(problem);
-            picture = QImage(setup.pictureSizes[page], QImage::Format_RGB32);
-            picture.fill(Qt::white);
-        }
-        m_pictureSizes << picture.size();
-        m_pageWidgets[page]->resize(picture.size());
-        static_cast<BlankPage*>(m_pageWidgets[page])->setPicture(picture);
+    const QList<QSize> sizes = m_sizesDecoded.get();
+    for (int page = 0; page < sizes.size(); ++page) {
+        m_pictureSizes << (sizes[page].isValid() ? sizes[page] : setup.pictureSizes[page]);
+        m_pageWidgets[page]->resize(m_pictureSizes[page]);
     }
+}
+
+void EditorWindow::receivePicture(int page)
+{
+    if (page < 0 || page >= m_pictureReceived.size() || m_pictureReceived[page])
+        return;
+    m_pictureReceived[page] = true;
+    const DecodedBlank blank = m_picturesDecoded[page].get();
+    QImage picture = blank.picture;
+    if (picture.isNull()) {
+        const QString problem =
+            u"Nie można wczytać obrazu blankietu: "_qs + blank.path + u" ("_qs + blank.error + u")"_qs;
+        vFunZapiszLog(problem);
+        m_statusBar->showMessage(problem);
+        picture = QImage(m_pictureSizes[page], QImage::Format_RGB32);
+        picture.fill(Qt::white);
+    }
+    static_cast<BlankPage*>(m_pageWidgets[page])->setPicture(picture);
 }
 
 void EditorWindow::buildFields()
@@ -767,6 +824,7 @@ void EditorWindow::showEvent(QShowEvent* event)
         if (m_column)
             m_column->setCurrentIndex(0);
     }
+    receivePicture(m_tabs ? m_tabs->currentIndex() : 0);
 }
 
 void EditorWindow::hideEvent(QHideEvent* event)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <vector>
 
 class CurrentRecord;
 class Document;
@@ -85,9 +86,11 @@ private:
     void buildPages();
     void buildFields();
     void buildButtons();
-    // The decoded blanks onto their pages; one that cannot be read is said in the status
-    // bar and the log, and stands as white paper of its size.
-    void receivePictures();
+    // The blanks' sizes, read from their files' headers, give the pages their size.
+    void receivePictureSizes();
+    // The decoded blank onto its page when the page is first shown; one that cannot be read
+    // is said in the status bar and the log, and stands as white paper of its size.
+    void receivePicture(int page);
     void placeFields();
     void setTabOrderByPage();
     void storeField(const Field& f);
@@ -108,11 +111,15 @@ private:
     QList<QSize> m_pictureSizes;
     struct DecodedBlank {
         QString path;
-        QString stamp; // of the file when its picture was read
         QImage picture;
         QString error; // the reader's, when the picture is null
     };
-    std::future<QList<DecodedBlank>> m_decoding;
+    // Filled by the decoding thread: first the sizes, then each page's picture, the page the
+    // window opens on first; the thread itself ends with the window.
+    std::future<QList<QSize>> m_sizesDecoded;
+    std::vector<std::future<DecodedBlank>> m_picturesDecoded;
+    QList<bool> m_pictureReceived;
+    std::future<void> m_decoding;
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_column = nullptr;
     QCheckBox* m_names = nullptr;

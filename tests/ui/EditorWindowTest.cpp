@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -273,10 +274,18 @@ TEST(EditorWindow, ABlankThatCannotBeReadIsSaidAndStandsAsWhitePaperOfItsSize)
     CurrentRecord record;
     StudentList list{CertificateFile::workingCopy()};
     EditorWindow e(DocumentTable::Koniec, record, list);
-    EXPECT_TRUE(e.statusBar()->currentMessage().startsWith("Nie można wczytać obrazu blankietu: " + damaged + " ("))
-        << qPrintable(e.statusBar()->currentMessage());
     EXPECT_EQ(e.pageArea(1)->widget()->size(), QSize(717, 1053));
     EXPECT_EQ(e.pageArea(2)->widget()->size(), QSize(717, 1200));
+    // The window opens on page 2 and says nothing; page 1 says it when it is shown, after the
+    // showing has cleared the status bar.
+    e.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.statusBar()->currentMessage(), QString());
+    e.pages()->setCurrentIndex(0);
+    EXPECT_TRUE(e.statusBar()->currentMessage().startsWith("Nie można wczytać obrazu blankietu: " + damaged + " ("))
+        << qPrintable(e.statusBar()->currentMessage());
+    EXPECT_EQ(e.pageArea(1)->widget()->grab().toImage().pixel(20, 20), qRgb(255, 255, 255));
+    e.hide();
 }
 
 TEST(EditorWindow, ABlankReplacedOnDiskIsShownByTheNextWindow)
@@ -291,6 +300,11 @@ TEST(EditorWindow, ABlankReplacedOnDiskIsShownByTheNextWindow)
     EditorWindow next(DocumentTable::Koniec, record, list);
     EXPECT_EQ(next.pageArea(1)->widget()->size(), QSize(300, 400));
     EXPECT_EQ(next.pageArea(2)->widget()->size(), QSize(717, 1200));
+    next.show();
+    next.pages()->setCurrentIndex(0);
+    const QColor shown = next.pageArea(1)->widget()->grab().toImage().pixelColor(150, 200);
+    EXPECT_TRUE(shown.green() > 200 && shown.red() < 60 && shown.blue() < 60) << qPrintable(shown.name());
+    next.hide();
 }
 
 TEST(EditorWindow, AChangedLayoutMovesTheFieldAtTheNextShowing)
