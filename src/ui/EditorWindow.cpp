@@ -277,7 +277,8 @@ private:
     QHash<QString, KnownBlank> m_blanks;
 };
 
-// Fields stand out from the paper a little, so that a secretary sees where to type.
+// Fields stand out from the paper a little, so that a secretary sees where to type. The page
+// itself draws its picture, not this.
 void paintAsField(QWidget* w)
 {
     QPalette pal = w->palette();
@@ -386,6 +387,7 @@ void EditorWindow::buildPages()
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         auto* sheet = new BlankPage(area);
         sheet->setObjectName(u"Strona"_qs + QString::number(page + 1));
+        paintAsField(sheet); // for the fields on it, made after, which take its palette
         area->setWidget(sheet);
         m_areas << area;
         m_pageWidgets << sheet;
@@ -481,9 +483,6 @@ void EditorWindow::buildFields()
         }
         if (f->line) // its length limit is set with its value, at every showing
             f->line->setValidator(new Cp1250Validator(f->line));
-        paintAsField(f->widget);
-        if (f->memo)
-            paintAsField(f->memo->viewport());
         f->widget->setObjectName(QString::fromLatin1(spec.name));
         f->widget->setAccessibleName(fieldDescription(schema, spec.name));
         f->widget->setAccessibleDescription(QString::fromLatin1(spec.name));
