@@ -70,7 +70,13 @@ void BM_ShowCertificateEditor(benchmark::State& state)
     };
 
     // The first showing, window made when it is first asked for, as the main window makes
-    // it: a few fresh windows each, in turns.
+    // it: a few fresh windows each, in turns. The main window has drawn its own text by then,
+    // so the process's first text (loading the font database) is neither side's first showing.
+    {
+        QLineEdit mainWindowText(u"Zelvor - Szkoła Telmora"_qs);
+        mainWindowText.show();
+        QCoreApplication::processEvents();
+    }
     double editorFirst = 0, plainFirst = 0;
     constexpr int kFirstShowings = 5;
     for (int i = 0; i < kFirstShowings; ++i) {
