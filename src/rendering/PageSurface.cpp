@@ -216,7 +216,33 @@ int PageSurface::descent() const
     return m_descent;
 }
 
-qreal PageSurface::textWidth(const QString& text) const { return QFontMetricsF(font()).horizontalAdvance(text); }
+namespace {
+// A text's advance in a page font depends on the same as its cell, and on the text.
+struct WidthKey {
+    CellKey font;
+    QString text;
+    bool operator==(const WidthKey&) const = default;
+};
+size_t qHash(const WidthKey& k, size_t seed = 0) { return qHashMulti(seed, k.font, k.text); }
+constexpr qsizetype kWidthsKept = 20000;
+} // namespace
+
+qreal PageSurface::textWidth(const QString& text) const
+{
+    // Each check of a page measures all its texts again (an editor checks at every key), and
+    // labels, grades and school data repeat from page to page: shaping a text costs some
+    // forty times looking it up.
+    static QHash<WidthKey, qreal> widths;
+    const QFont& f = font();
+    WidthKey key{CellKey{f.family(), f.pixelSize(), f.weight(), int(f.style())}, text};
+    if (const auto it = widths.constFind(key); it != widths.constEnd())
+        return *it;
+    if (widths.size() >= kWidthsKept)
+        widths.clear();
+    const qreal width = QFontMetricsF(f).horizontalAdvance(text);
+    widths.insert(std::move(key), width);
+    return width;
+}
 
 void PageSurface::drawTextAtEach(const QList<QPointF>& topLefts, const QString& text)
 {

@@ -10,6 +10,7 @@
 #include "rendering/RenderOptions.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,6 +52,31 @@ QList<FitProblem> checkCertificate(const QString& layout, const FakeDocument& do
 }
 
 } // namespace
+
+// Widths are kept by font and text: a font that differs in any way that changes an advance
+// must not be given another font's width, measured just before.
+TEST(FitCheck, WidthsAreTheFontsOwnAlsoWhenKept)
+{
+    struct Font {
+        const char* face;
+        int points;
+        bool bold, italic;
+    };
+    const Font fonts[] = {{"Arial", 12, false, false},           {"Arial", 14, false, false},
+                          {"Arial", 12, true, false},            {"Arial", 12, false, true},
+                          {"Times New Roman", 12, false, false}, {"Arial", 12, false, false}};
+    for (const QString& text : {u"Wąski tekst"_qs, u"WWW MMM"_qs}) {
+        for (const Font& f : fonts) {
+            RecordingSurface s;
+            s.setFace(f.face);
+            s.setPointSize(f.points);
+            s.setStyle(f.bold, f.italic, true, false);
+            const qreal qt = QFontMetricsF(s.font()).horizontalAdvance(text);
+            EXPECT_EQ(s.textWidth(text), qt) << f.face << f.points << f.bold << f.italic;
+            EXPECT_EQ(s.textWidth(text), qt) << "kept: " << f.face << f.points << f.bold << f.italic;
+        }
+    }
+}
 
 TEST(FitCheck, TextsAMillimetreTooWideAreFoundAndAMillimetreNarrowerPass)
 {
