@@ -277,8 +277,8 @@ private:
     QHash<QString, KnownBlank> m_blanks;
 };
 
-// Fields stand out from the paper a little, so that a secretary sees where to type. The page
-// itself draws its picture, not this.
+// Fields stand out from the paper a little, so that a secretary sees where to type. Given to a
+// page, it reaches every field on it; the page draws its picture without it.
 void paintAsField(QWidget* w)
 {
     QPalette pal = w->palette();
