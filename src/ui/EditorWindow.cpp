@@ -359,18 +359,22 @@ void EditorWindow::buildPages()
     std::promise<QList<QSize>> sizes;
     m_sizesDecoded = sizes.get_future();
     auto decode = [blanks = std::move(blanks), sizes = std::move(sizes), opening = pageCount - 1]() mutable {
+        // One reader a blank: the one that read the header decodes the picture.
+        std::vector<std::unique_ptr<QImageReader>> readers;
         QList<QSize> found;
-        for (const Blank& blank : blanks)
-            found << (blank.known.isNull() ? QImageReader(blank.path).size() : blank.known.size());
+        for (const Blank& blank : blanks) {
+            readers.push_back(blank.known.isNull() ? std::make_unique<QImageReader>(blank.path) : nullptr);
+            found << (readers.back() ? readers.back()->size() : blank.known.size());
+        }
         sizes.set_value(found);
         for (int i = 0; i < int(blanks.size()); ++i) {
-            Blank& blank = blanks[(opening + i) % blanks.size()];
+            const int page = (opening + i) % int(blanks.size());
+            Blank& blank = blanks[page];
             DecodedBlank result{blank.path, blank.known, QString()};
-            if (result.picture.isNull()) {
-                QImageReader reader(blank.path);
-                result.picture = reader.read();
+            if (QImageReader* reader = readers[page].get()) {
+                result.picture = reader->read();
                 if (result.picture.isNull())
-                    result.error = reader.errorString();
+                    result.error = reader->errorString();
                 KnownBlanks::instance().remember(blank.path, blank.stamp, result.picture);
             }
             blank.decoded.set_value(result);
