@@ -159,6 +159,7 @@ void FitCheck::placed(const TRekordKalibracji& record, const QString& text, cons
 
 void FitCheck::finish(const DocumentContent& document)
 {
+    m_finished = true;
     for (const QString& control : m_memoOrder) {
         const MemoRecords& memo = m_memos[control];
         QStringList lines = document.memoLines(control);
@@ -177,7 +178,8 @@ void FitCheck::finish(const DocumentContent& document)
     }
 }
 
-QList<FitProblem> fitProblems(const QString& form, const DocumentContent& document, const RenderOptions& options)
+namespace {
+FitCheck measured(const QString& form, const DocumentContent& document, const RenderOptions& options)
 {
     RenderOptions measuring = options;
     // The texts are the same on paper; the emblem and the stamp place only cost reading
@@ -187,5 +189,19 @@ QList<FitProblem> fitProblems(const QString& form, const DocumentContent& docume
     RecordingPages pages;
     FitCheck fit;
     vFunRysujSwiadectwo(form, document, measuring, pages, nullptr, &fit);
-    return fit.problems();
+    return fit;
+}
+} // namespace
+
+QList<FitProblem> fitProblems(const QString& form, const DocumentContent& document, const RenderOptions& options)
+{
+    return measured(form, document, options).problems();
+}
+
+std::optional<QList<FitProblem>> quietFitProblems(const QString& form, const DocumentContent& document,
+                                                  RenderOptions options)
+{
+    options.TellFailures = false;
+    const FitCheck fit = measured(form, document, options);
+    return fit.finished() ? std::optional(fit.problems()) : std::nullopt;
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class DocumentContent;
 struct RenderOptions;
 struct TRekordKalibracji;
@@ -50,6 +52,8 @@ public:
     void finish(const DocumentContent& document);
 
     const QList<FitProblem>& problems() const { return m_problems; }
+    // The renderer went through the whole layout.
+    bool finished() const { return m_finished; }
 
 private:
     QString m_control;
@@ -65,8 +69,14 @@ private:
     QHash<QString, MemoRecords> m_memos;
     QList<QString> m_memoOrder;
     QList<FitProblem> m_problems;
+    bool m_finished = false;
 };
 
 // Every text of the document that its page would not hold, composed as for paper under the
 // options (the stamp place and emblem aside: they are no texts); in page order.
 QList<FitProblem> fitProblems(const QString& form, const DocumentContent& document, const RenderOptions& options);
+
+// The same, on any thread and without a word to the user: nothing when the layout cannot be
+// read, for the caller to check again where it can say so.
+std::optional<QList<FitProblem>> quietFitProblems(const QString& form, const DocumentContent& document,
+                                                  RenderOptions options);

@@ -182,8 +182,9 @@ void vFunRysujSwiadectwo(const QString& form, const DocumentContent& document, c
     const QString path = formattingFileOfForm(form, options);
     platform::LineReader file;
     if (!file.open(path)) {
-        reportFailure("Funkcja: vFunRysujSwiadectwo()\n\nBłąd podczas próby otwarcia pliku do odczytu\n" + path
-                      + "\nKod błędu :" + QString::number(file.error()));
+        if (options.TellFailures)
+            reportFailure("Funkcja: vFunRysujSwiadectwo()\n\nBłąd podczas próby otwarcia pliku do odczytu\n" + path
+                          + "\nKod błędu :" + QString::number(file.error()));
         surfaces.close();
         return;
     }

@@ -78,12 +78,18 @@ struct CellKey {
 };
 size_t qHash(const CellKey& k, size_t seed = 0) { return qHashMulti(seed, k.family, k.pixels, k.weight, k.style); }
 
+// The measures below are kept for every thread: an editor checks its page on a thread of its own.
+QMutex measuresKept;
+
 Cell roundedUpCell(const QFont& font)
 {
     static QHash<CellKey, Cell> cache; // the layouts use a handful of fonts
     const CellKey key{font.family(), font.pixelSize(), font.weight(), int(font.style())};
-    if (const auto it = cache.constFind(key); it != cache.constEnd())
-        return *it;
+    {
+        const QMutexLocker lock(&measuresKept);
+        if (const auto it = cache.constFind(key); it != cache.constEnd())
+            return *it;
+    }
     Cell cell;
     const QRawFont raw = QRawFont::fromFont(font);
     const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
@@ -100,6 +106,7 @@ Cell roundedUpCell(const QFont& font)
         const QFontMetricsF m(font);
         cell = {int(std::ceil(m.ascent() - 1.0 / 128)), int(std::ceil(m.descent() - 1.0 / 128))};
     }
+    const QMutexLocker lock(&measuresKept);
     if (cache.size() > 256)
         cache.clear();
     cache.insert(key, cell);
@@ -235,11 +242,15 @@ qreal PageSurface::textWidth(const QString& text) const
     static QHash<WidthKey, qreal> widths;
     const QFont& f = font();
     WidthKey key{CellKey{f.family(), f.pixelSize(), f.weight(), int(f.style())}, text};
-    if (const auto it = widths.constFind(key); it != widths.constEnd())
-        return *it;
+    {
+        const QMutexLocker lock(&measuresKept);
+        if (const auto it = widths.constFind(key); it != widths.constEnd())
+            return *it;
+    }
+    const qreal width = QFontMetricsF(f).horizontalAdvance(text);
+    const QMutexLocker lock(&measuresKept);
     if (widths.size() >= kWidthsKept)
         widths.clear();
-    const qreal width = QFontMetricsF(f).horizontalAdvance(text);
     widths.insert(std::move(key), width);
     return width;
 }

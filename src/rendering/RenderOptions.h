@@ -25,4 +25,8 @@ struct RenderOptions {
     // VariableComboBox) is outlined in red and brought into view.
     bool FormattingMode = false;
     QString FormattingSelection;
+
+    // A layout that cannot be read is told to the user. Off for a composition made on a
+    // thread of its own, whose caller composes again where it can tell.
+    bool TellFailures = true;
 };

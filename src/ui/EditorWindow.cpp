@@ -10,6 +10,7 @@
 #include "program/DataFolder.h"
 #include "program/EventLog.h"
 #include "program/Settings.h"
+#include "rendering/FitCheck.h"
 #include "rendering/PageRenderer.h"
 #include "rendering/PageSurface.h"
 #include "rendering/RenderOptions.h"
@@ -39,6 +40,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -313,6 +315,7 @@ EditorWindow::EditorWindow(int entry, CurrentRecord& record, StudentList& list, 
     if (m_kind != Kind::Certificate) // the grade-sheet windows have no close box
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
+    checkFitAhead();
     buildPages();
     buildFields();
     buildButtons();
@@ -325,7 +328,27 @@ struct EditorWindow::FitInputs {
     bool crossOut = false;
     bool noDots = false;
     std::array<double, 2> mmPerUnit{};
-    QString layoutStamp;
+    QString layoutStamp; // null for a file that is not there
+
+    RenderOptions options() const
+    {
+        // Measured as the page draws it, under the options the print would use.
+        RenderOptions options;
+        options.WykreskujPuste = crossOut;
+        options.PrintNoDots = noDots;
+        return options;
+    }
+    // The page measures the same.
+    bool sameProblems(const FitInputs& other) const
+    {
+        return !layoutStamp.isNull() && layoutStamp == other.layoutStamp && crossOut == other.crossOut
+            && noDots == other.noDots && document == other.document;
+    }
+};
+
+struct EditorWindow::FitAhead {
+    FitInputs inputs;
+    std::future<std::optional<QList<FitProblem>>> problems;
 };
 
 EditorWindow::~EditorWindow() { qDeleteAll(m_fields); }
@@ -683,22 +706,55 @@ void EditorWindow::storeField(const Field& f)
     markCutTexts();
 }
 
-void EditorWindow::markCutTexts()
+EditorWindow::FitInputs EditorWindow::fitInputsNow() const
 {
-    // Measured as the page draws it, under the options the print would use.
-    RenderOptions options;
-    options.WykreskujPuste = crossOutEmptyFieldsSetting();
-    options.PrintNoDots = printWithoutDotsSetting();
+    FitInputs now{document(), crossOutEmptyFieldsSetting(), printWithoutDotsSetting(), m_mmPerUnit, QString()};
     const QString form = QString::fromLatin1(DocumentTable::schema(m_entry).formName);
     // A missing file is looked for again each time: its failure is reported as it happens.
-    const QString layout = fileStamp(formattingFileOfForm(form, options));
-    const FitInputs* last = m_fitInputs.get();
-    if (last && !layout.isNull() && last->layoutStamp == layout && last->crossOut == options.WykreskujPuste
-        && last->noDots == options.PrintNoDots && last->mmPerUnit == m_mmPerUnit && last->document == document())
+    now.layoutStamp = fileStamp(formattingFileOfForm(form, now.options()));
+    return now;
+}
+
+// Checking the page for the first time loads the print's fonts, which takes as long as
+// making the window; on a thread of its own, both are done at once. A missing layout is
+// left to the check at the showing, which says so.
+void EditorWindow::checkFitAhead()
+{
+    FitInputs inputs = fitInputsNow();
+    if (inputs.layoutStamp.isNull())
         return;
-    m_fitInputs.reset(new FitInputs{document(), options.WykreskujPuste, options.PrintNoDots, m_mmPerUnit, layout});
+    // One thread for all windows: each thread loads the fonts for itself.
+    static QThreadPool* checking = [] {
+        auto* pool = new QThreadPool(qApp);
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(-1);
+        return pool;
+    }();
+    auto found = std::make_shared<std::promise<std::optional<QList<FitProblem>>>>();
+    m_fitAhead.reset(new FitAhead{inputs, found->get_future()});
+    checking->start([found, form = QString::fromLatin1(DocumentTable::schema(m_entry).formName),
+                     document = std::move(inputs.document), options = inputs.options()] {
+        found->set_value(quietFitProblems(form, document, options));
+    });
+}
+
+void EditorWindow::markCutTexts()
+{
+    FitInputs inputs = fitInputsNow();
+    const FitInputs* last = m_fitInputs.get();
+    if (last && last->sameProblems(inputs) && last->mmPerUnit == inputs.mmPerUnit)
+        return;
+    std::optional<QList<FitProblem>> problems;
+    if (const std::unique_ptr<FitAhead> ahead = std::move(m_fitAhead)) {
+        problems = ahead->problems.get();
+        if (!ahead->inputs.sameProblems(inputs))
+            problems.reset();
+    }
+    if (!problems)
+        problems = fitProblems(QString::fromLatin1(DocumentTable::schema(m_entry).formName), document(), inputs.options());
+    m_fitInputs = std::make_unique<FitInputs>(std::move(inputs));
     QHash<Field*, QStringList> cut;
-    for (const FitProblem& p : fitProblems(form, document(), options)) {
+    for (const FitProblem& p : std::as_const(*problems)) {
         Field* f = m_byName.value(platform::toCp1250(p.control));
         if (!f)
             continue;

@@ -136,5 +136,10 @@ private:
     // would measure the same, so a showing of an unchanged student draws nothing again.
     struct FitInputs;
     std::unique_ptr<FitInputs> m_fitInputs;
+    // The check for the first showing, begun on a thread of its own as the window is made.
+    struct FitAhead;
+    std::unique_ptr<FitAhead> m_fitAhead;
+    FitInputs fitInputsNow() const;
+    void checkFitAhead();
     bool m_fontsOpen = false;              // hidden for the font settings, not closed
 };

@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -289,4 +291,45 @@ TEST_F(FitWindows, TheEditorFramesAFieldWhileATooLongTextIsTyped)
         e->done(QDialog::Rejected);
     });
     runCommand(w.get(), "Edytujwybranewiadectwo1");
+}
+
+// The first check of the page is made while the window is being made: what it finds is
+// framed when the window first shows.
+TEST_F(FitWindows, TheEditorOpensWithATooLongNameFramed)
+{
+    open(classFile({"Adamska"}, {"Adamska"}));
+    selectCertificate(0);
+    EditorWindow* e = w->editor(DocumentTable::Koniec);
+    QTimer::singleShot(0, e, [e] {
+        EXPECT_TRUE(e->isMarkedCut(kNameField));
+        EXPECT_TRUE(e->field(kNameField)->toolTip().startsWith("Tekst nie mieści się w polu: brakuje "));
+        EXPECT_FALSE(e->isMarkedCut("ZMIENNA_Szkola1_STR1_DATA_EDIT"));
+        e->done(QDialog::Rejected);
+    });
+    runCommand(w.get(), "Edytujwybranewiadectwo1");
+}
+
+// A layout that is there but cannot be read: said once as the editor opens, by the window,
+// however its check was begun.
+TEST_F(FitWindows, ALayoutThatCannotBeReadIsSaidOnceWhenTheEditorOpens)
+{
+    open(classFile({"Adamska"}, {"Adamska"}));
+    selectCertificate(0);
+    const QString layout = mainDataDir() + "/kalibracja/kalibracja_telmora_koniec.set";
+    ASSERT_TRUE(QFile::remove(layout));
+    ASSERT_TRUE(QDir().mkpath(layout));
+    messages().clear();
+    EditorWindow* e = w->editor(DocumentTable::Koniec);
+    QStringList said;
+    QTimer::singleShot(0, e, [e, &said] {
+        said = messages().texts();
+        EXPECT_FALSE(e->isMarkedCut(kNameField));
+        e->done(QDialog::Rejected);
+    });
+    runCommand(w.get(), "Edytujwybranewiadectwo1");
+    // After the question about the school's template.
+    ASSERT_EQ(said.size(), 2) << said.join("\n|").toStdString();
+    EXPECT_TRUE(said[0].startsWith("Szablon danych szkoły nie został jeszcze utworzony."));
+    EXPECT_TRUE(
+        said[1].startsWith("Funkcja: vFunRysujSwiadectwo()\n\nBłąd podczas próby otwarcia pliku do odczytu\n" + layout));
 }
