@@ -351,7 +351,11 @@ struct EditorWindow::FitAhead {
     std::future<std::optional<QList<FitProblem>>> problems;
 };
 
-EditorWindow::~EditorWindow() { qDeleteAll(m_fields); }
+EditorWindow::~EditorWindow()
+{
+    tellWhetherOtherPagesAreWanted(false);
+    qDeleteAll(m_fields);
+}
 
 Document& EditorWindow::document() const { return m_record.document(m_entry); }
 
@@ -378,10 +382,12 @@ void EditorWindow::buildPages()
     }
     // Blanks not decoded before are decoded on a thread of their own while the window is made
     // and shown: their headers first, which give the pages their size, then the page the window
-    // opens on, then the other, which is not waited for until its tab is chosen.
+    // opens on, then, once the window has shown it, the other, which is not waited for until
+    // its tab is chosen.
     std::promise<QList<QSize>> sizes;
     m_sizesDecoded = sizes.get_future();
-    auto decode = [blanks = std::move(blanks), sizes = std::move(sizes), opening = pageCount - 1]() mutable {
+    auto decode = [blanks = std::move(blanks), sizes = std::move(sizes), opening = pageCount - 1,
+                   others = m_otherPagesWanted.get_future().share()]() mutable {
         // One reader a blank: the one that read the header decodes the picture.
         std::vector<std::unique_ptr<QImageReader>> readers;
         QList<QSize> found;
@@ -395,6 +401,9 @@ void EditorWindow::buildPages()
             Blank& blank = blanks[page];
             DecodedBlank result{blank.path, blank.known, QString()};
             if (QImageReader* reader = readers[page].get()) {
+                // The other pages wait until the window has shown, and are left when it closes first.
+                if (i > 0 && !others.get())
+                    return;
                 result.picture = reader->read();
                 if (result.picture.isNull())
                     result.error = reader->errorString();
@@ -448,12 +457,24 @@ void EditorWindow::receivePictureSizes()
     }
 }
 
+void EditorWindow::tellWhetherOtherPagesAreWanted(bool wanted)
+{
+    if (m_otherPagesTold)
+        return;
+    m_otherPagesTold = true;
+    m_otherPagesWanted.set_value(wanted);
+}
+
 void EditorWindow::receivePicture(int page)
 {
     if (page < 0 || page >= m_pictureReceived.size() || m_pictureReceived[page])
         return;
     m_pictureReceived[page] = true;
+    if (page != m_pictureReceived.size() - 1)
+        tellWhetherOtherPagesAreWanted(true);
     const DecodedBlank blank = m_picturesDecoded[page].get();
+    // The page the window opens on is in: the others may take the processor now.
+    tellWhetherOtherPagesAreWanted(true);
     QImage picture = blank.picture;
     if (picture.isNull()) {
         const QString problem =

@@ -119,6 +119,11 @@ private:
     std::future<QList<QSize>> m_sizesDecoded;
     std::vector<std::future<DecodedBlank>> m_picturesDecoded;
     QList<bool> m_pictureReceived;
+    // Whether the thread goes on to the other pages once the opening page is decoded: they
+    // would take the processor from the window's first showing, which does not need them.
+    std::promise<bool> m_otherPagesWanted;
+    bool m_otherPagesTold = false;
+    void tellWhetherOtherPagesAreWanted(bool wanted);
     std::future<void> m_decoding;
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_column = nullptr;
