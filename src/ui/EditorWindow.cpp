@@ -31,6 +31,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -349,6 +350,12 @@ struct EditorWindow::FitInputs {
 struct EditorWindow::FitAhead {
     FitInputs inputs;
     std::future<std::optional<QList<FitProblem>>> problems;
+    // Nothing of a closed window's check goes on after it.
+    ~FitAhead()
+    {
+        if (problems.valid())
+            problems.wait();
+    }
 };
 
 EditorWindow::~EditorWindow()
@@ -745,12 +752,12 @@ void EditorWindow::checkFitAhead()
     if (inputs.layoutStamp.isNull())
         return;
     // One thread for all windows: each thread loads the fonts for itself.
-    static QThreadPool* checking = [] {
-        auto* pool = new QThreadPool(qApp);
-        pool->setMaxThreadCount(1);
-        pool->setExpiryTimeout(-1);
-        return pool;
-    }();
+    static QPointer<QThreadPool> checking;
+    if (!checking) {
+        checking = new QThreadPool(qApp);
+        checking->setMaxThreadCount(1);
+        checking->setExpiryTimeout(-1);
+    }
     auto found = std::make_shared<std::promise<std::optional<QList<FitProblem>>>>();
     m_fitAhead.reset(new FitAhead{inputs, found->get_future()});
     checking->start([found, form = QString::fromLatin1(DocumentTable::schema(m_entry).formName),
