@@ -477,11 +477,10 @@ void EditorWindow::receivePicture(int page)
     if (page < 0 || page >= m_pictureReceived.size() || m_pictureReceived[page])
         return;
     m_pictureReceived[page] = true;
-    if (page != m_pictureReceived.size() - 1)
-        tellWhetherOtherPagesAreWanted(true);
-    const DecodedBlank blank = m_picturesDecoded[page].get();
-    // The page the window opens on is in: the others may take the processor now.
+    // The window is showing a page: the others may take the processor now (the thread decodes
+    // the opening page first either way).
     tellWhetherOtherPagesAreWanted(true);
+    const DecodedBlank blank = m_picturesDecoded[page].get();
     QImage picture = blank.picture;
     if (picture.isNull()) {
         const QString problem =
