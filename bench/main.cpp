@@ -1,5 +1,7 @@
 // Benchmarks run without a display; fonts, pictures and the editor windows need a widget
-// application object.
+// application object, with the program's own style, as the program draws its windows.
+#include "ui/ProgramStyle.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

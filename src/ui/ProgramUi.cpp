@@ -3,7 +3,7 @@
 #include "editors/DocumentSchema.h"
 #include "platform/FontWarmUp.h"
 #include "platform/InstanceLock.h"
-#include "ui/DeferredIconStyle.h"
+#include "ui/ProgramStyle.h"
 #include "ui/MessageDialog.h"
 #include "program/Version.h"
 #include "ui/MainWindow.h"
@@ -39,7 +39,7 @@ int runProgram(int argc, char** argv)
     platform::InstanceLock lock(QStringLiteral("ZELVOR-TELMORA"));
     QApplication app(argc, argv);
     warmUp.join();
-    QApplication::setStyle(new DeferredIconStyle);
+    QApplication::setStyle(new ProgramStyle);
     // The program title, as the task bar names the program.
     QApplication::setApplicationName(kProgramTitle);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
