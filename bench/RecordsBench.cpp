@@ -156,6 +156,7 @@ void BM_PlainRead(benchmark::State& state)
 
 void BM_LoadList(benchmark::State& state)
 {
+    fixture(); // the data folder of the file, before the list names its working copy
     StudentList list{CertificateFile::workingCopy()};
     measure(state, [&] { list.bFunWczytajListeUczniow(); }, plainRead);
     if (list.count() != kStudents)

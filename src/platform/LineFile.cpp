@@ -67,8 +67,37 @@ QByteArray upperAscii(QByteArrayView text)
     return out;
 }
 
+namespace {
+// Whether some LF in [p, p + n) has no CR before it (a LF first has none). In blocks of a
+// fixed size with no branch a byte, which the compiler turns into vector instructions: the
+// pieces of a record file run to a megabyte, and almost always all their lines end in CR LF.
+bool hasLoneLineFeed(const char* p, qsizetype n)
+{
+    if (n > 0 && p[0] == '\n')
+        return true;
+    constexpr qsizetype kBlock = 64;
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    qsizetype i = 1;
+    for (; i + kBlock <= n; i += kBlock) {
+        unsigned lone = 0;
+        for (qsizetype j = 0; j < kBlock; ++j)
+            lone |= unsigned(u[i + j] == '\n') & unsigned(u[i + j - 1] != '\r');
+        if (lone)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] == '\n' && p[i - 1] != '\r')
+            return true;
+    return false;
+}
+} // namespace
+
 void forEachCrLfPiece(QByteArrayView bytes, const std::function<void(QByteArrayView)>& out)
 {
+    if (!bytes.isEmpty() && bytes.back() == '\n' && !hasLoneLineFeed(bytes.data(), bytes.size())) {
+        out(bytes); // whole lines, each ending in CR LF already
+        return;
+    }
     const char* p = bytes.data();
     const char* end = p + bytes.size();
     const char* start = p;

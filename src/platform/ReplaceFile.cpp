@@ -205,9 +205,12 @@ bool ReplaceFile::write(const char* data, qint64 size)
 {
     if (m_fd < 0 || m_error)
         return false;
-    if (qsizetype(m_buffer.size()) + size > m_bufferSize && !flushBuffer())
+    // A piece of half the buffer or more goes straight from the caller's bytes, not copied
+    // first: a large file is mostly such pieces, copied on from the file read.
+    const bool straight = size >= m_bufferSize / 2;
+    if ((straight || qsizetype(m_buffer.size()) + size > m_bufferSize) && !flushBuffer())
         return false;
-    if (size >= m_bufferSize) { // straight from the caller's bytes, not copied first
+    if (straight) {
         if (!sys::writeAll(m_fd, data, size)) {
             m_error = errno;
             return false;

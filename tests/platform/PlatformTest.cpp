@@ -86,6 +86,38 @@ TEST(LineReader, FindsLinesContainingATextAcrossBufferEnds)
     EXPECT_EQ(pieces, "a\r\nb\r\nc\r\n");
 }
 
+TEST(LineReader, CrLfPiecesOfLongTextsGainACrAtEveryLoneLineFeedWherever)
+{
+    // Long pieces are checked in blocks: a lone LF (or a CR LF split) at every place around
+    // the blocks' ends, in a text of CR LF lines otherwise.
+    QByteArray text;
+    while (text.size() < 300)
+        text += "a line of a record\r\n";
+    auto crLf = [](QByteArrayView bytes) {
+        QByteArray out;
+        platform::forEachCrLfPiece(bytes, [&](QByteArrayView b) { out += b.toByteArray(); });
+        return out;
+    };
+    EXPECT_EQ(crLf(text), text);
+    for (const qsizetype at : {0, 1, 2, 63, 64, 65, 66, 127, 128, 129, 200, 299}) {
+        QByteArray lone = text;
+        lone[at] = '\n';
+        // Each LF without a CR before it gains one; nothing else changes.
+        QByteArray expected;
+        for (qsizetype i = 0; i < lone.size(); ++i) {
+            if (lone[i] == '\n' && (i == 0 || lone[i - 1] != '\r'))
+                expected += '\r';
+            expected += lone[i];
+        }
+        EXPECT_EQ(crLf(lone), expected) << "LF at " << at;
+        // A CR LF whose CR ends one block and whose LF starts the next stays as it is.
+        QByteArray split = text.left(at) + "\r\n" + text.mid(at);
+        if (at > 0 && text[at - 1] == '\r')
+            continue;
+        EXPECT_EQ(crLf(split), split) << "CR LF at " << at;
+    }
+}
+
 TEST(LineReader, SkipsKnownLinesOnlyWhenEveryByteAgrees)
 {
     // A buffer of 16 bytes: the known lines straddle its ends, and a mismatch may lie in what
@@ -334,14 +366,16 @@ TEST(ReplaceFile, CommitReplacesWholeAndDiscardLeavesOldFile)
     EXPECT_EQ(readFile(target), big + "end\r\n");
 }
 
-TEST(ReplaceFile, PiecesLargerThanTheBufferKeepTheirPlaceAmongTheSmallOnes)
+TEST(ReplaceFile, LargePiecesKeepTheirPlaceAmongTheSmallOnes)
 {
-    // A large piece goes to the file straight away: what was gathered before it must go first.
+    // A piece of half the buffer or more goes to the file straight away: what was gathered
+    // before it must go first.
     const QString target = root() + "/pieces.txt";
     platform::ReplaceFile f(target);
     f.setBufferSize(16);
     ASSERT_TRUE(f.open());
-    const QList<QByteArray> pieces{"ab", QByteArray(40, 'L'), "cd", "", QByteArray(16, 'M'), "e", QByteArray(15, 's'), "f"};
+    const QList<QByteArray> pieces{"ab", QByteArray(40, 'L'), "cd", "", QByteArray(16, 'M'), "e",
+                                   QByteArray(15, 's'), "f", QByteArray(8, 'H'), QByteArray(7, 'h'), "g"};
     QByteArray all;
     for (const QByteArray& piece : pieces) {
         ASSERT_TRUE(f.write(piece));
