@@ -155,9 +155,12 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
 bool ProgramStyle::drawScrollBarFromPicture(const QStyleOptionSlider& bar, QPainter* painter,
                                             const QWidget* widget) const
 {
-    if (!paintsPixelForPixel(painter) || painter->hasClipping() || !(bar.subControls & SC_ScrollBarGroove)
-        || bar.rect.isEmpty() || bar.palette.button().color().alpha() != 255
-        || styleHint(SH_ScrollBar_Transient, &bar, widget))
+    // A picture copied over the bar with the painter's own opacity or composition would not
+    // give the pixels of drawing each part so.
+    if (!paintsPixelForPixel(painter) || painter->hasClipping() || painter->opacity() != 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver
+        || !(bar.subControls & SC_ScrollBarGroove) || bar.rect.isEmpty()
+        || bar.palette.button().color().alpha() != 255 || styleHint(SH_ScrollBar_Transient, &bar, widget))
         return false;
     // Fusion draws a pixel past the bar here and there, which a widget's own clip cuts off:
     // only painting confined to the bar, as a widget's, is drawn from the picture.

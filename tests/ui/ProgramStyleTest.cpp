@@ -91,6 +91,7 @@ TEST(ProgramStyle, ScrollBarsHaveTheBaseStylesPixels)
         int position;
         QStyle::State state;
         QStyle::SubControls active;
+        qreal opacity = 1; // of the painter, as under a fading effect
     };
     const Case cases[] = {
         {"vertical, at the top", Qt::Vertical, 0, QStyle::State_Enabled, QStyle::SC_None},
@@ -103,6 +104,7 @@ TEST(ProgramStyle, ScrollBarsHaveTheBaseStylesPixels)
          QStyle::SC_ScrollBarAddLine},
         {"vertical, disabled", Qt::Vertical, 40, QStyle::State_None, QStyle::SC_None},
         {"horizontal, in the middle", Qt::Horizontal, 250, QStyle::State_Enabled, QStyle::SC_None},
+        {"vertical, half transparent", Qt::Vertical, 100, QStyle::State_Enabled, QStyle::SC_None, 0.5},
     };
     // One palette for every case: a picture kept for one case must not be shown for another.
     const QPalette palette = Styles().fusion->standardPalette();
@@ -122,6 +124,7 @@ TEST(ProgramStyle, ScrollBarsHaveTheBaseStylesPixels)
             option.sliderPosition = option.sliderValue = c.position;
             option.subControls = QStyle::SC_All;
             option.activeSubControls = c.active;
+            painter.setOpacity(c.opacity);
             style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter);
         };
         const QPoint offset = vertical ? QPoint(745, 30) : QPoint(30, 700);
