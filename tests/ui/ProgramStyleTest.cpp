@@ -7,11 +7,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScreen>
+#include <QBackingStore>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -136,10 +137,11 @@ TEST(ProgramStyle, ScrollBarsHaveTheBaseStylesPixels)
     }
 }
 
-// The same through a window: a page in a scroll area on a tab, grabbed under either style.
+// The same through a window: a page in a scroll area on a tab, shown under either style.
 TEST(ProgramStyle, EditorLikeWindowLooksTheSame)
 {
-    auto grabbed = [](QStyle* style) {
+    const QString ownStyle = QApplication::style()->name();
+    auto shown = [](QStyle* style) {
         QApplication::setStyle(style);
         QTabWidget tabs;
         auto* area = new QScrollArea;
@@ -153,12 +155,19 @@ TEST(ProgramStyle, EditorLikeWindowLooksTheSame)
         tabs.resize(760, 700);
         area->verticalScrollBar()->setValue(300);
         tabs.show();
+        if (!QTest::qWaitForWindowExposed(&tabs))
+            return QImage();
         QApplication::processEvents();
-        // What the window painted (grab() would paint it again, without the opaque children)
-        return tabs.screen()->grabWindow(tabs.winId()).toImage();
+        // What the window painted, in its own backing store (grab() would paint it again,
+        // without its opaque children; a screen grab depends on the screen).
+        QBackingStore* store = tabs.backingStore();
+        QPaintDevice* device = store ? store->paintDevice() : nullptr;
+        return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)->copy() : QImage();
     };
-    const QImage expected = grabbed(QStyleFactory::create(u"Fusion"_qs));
-    const QImage drawn = grabbed(new ProgramStyle(QStyleFactory::create(u"Fusion"_qs)));
+    const QImage expected = shown(QStyleFactory::create(u"Fusion"_qs));
+    const QImage drawn = shown(new ProgramStyle(QStyleFactory::create(u"Fusion"_qs)));
+    QApplication::setStyle(QStyleFactory::create(ownStyle)); // for the tests after this one
+    ASSERT_FALSE(expected.isNull());
     ASSERT_EQ(expected.size(), drawn.size());
     EXPECT_EQ(differingPixels(expected, drawn), 0);
 }
