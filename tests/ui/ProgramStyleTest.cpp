@@ -1,13 +1,13 @@
-// The program's style draws tab frames and scroll bars in pieces to spare Qt's raster engine
-// its threads: the pixels must be those its base style draws in one go.
+// The program's style draws tab frames in pieces and scroll bars from a kept picture, to spare
+// Qt's raster engine its threads: the pixels must be those its base style draws in one go.
 #include "ui/ProgramStyle.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollArea>
-#include <QBackingStore>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
