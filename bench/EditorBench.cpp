@@ -9,7 +9,10 @@
 #include "records/CertificateFile.h"
 #include "records/CurrentRecord.h"
 #include "records/StudentList.h"
+#include "rendering/PageRenderer.h"
+#include "rendering/RenderOptions.h"
 #include "ui/EditorWindow.h"
+#include "ui/PreviewPane.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -70,13 +74,21 @@ void BM_ShowCertificateEditor(benchmark::State& state)
     };
 
     // The first showing, window made when it is first asked for, as the main window makes
-    // it: a few fresh windows each, in turns. The main window has drawn its own text by then,
-    // so the process's first text (loading the font database) is neither side's first showing.
+    // it: a few fresh windows each, in turns. The main window is up by then. It has drawn its
+    // own text, so the process's first text (loading the font database) is neither side's
+    // first showing, and the preview of the document chosen in its tree, which an editor
+    // always opens on: tabs and scroll bars drawn, the print's fonts loaded on this thread.
     {
         QLineEdit mainWindowText(u"Zelvor - Szkoła Telmora"_qs);
         mainWindowText.show();
         QCoreApplication::processEvents();
     }
+    auto preview = std::make_unique<PreviewPane>();
+    RenderOptions previewOptions;
+    previewOptions.OutlineCutTexts = true; // as the main window previews
+    drawPreview(QString::fromLatin1(cert.schema().formName), cert, previewOptions, *preview);
+    preview->show();
+    QCoreApplication::processEvents();
     double editorFirst = 0, plainFirst = 0;
     constexpr int kFirstShowings = 5;
     for (int i = 0; i < kFirstShowings; ++i) {
@@ -96,6 +108,8 @@ void BM_ShowCertificateEditor(benchmark::State& state)
         }
     }
 
+    // The repeated showings run as they always have, so that their figures stay comparable.
+    preview.reset();
     EditorWindow editor(DocumentTable::Koniec, record, list);
     Plain plain(fields);
 
