@@ -15,6 +15,9 @@ namespace platform {
 namespace {
 constexpr char kTemporaryMark[] = ".telmora-";
 constexpr int kRandomPart = 6;
+// A long file goes to the disk in steps of this size while it is being written, not all
+// at the sync that ends it: the disk writes while the rest is read and made.
+constexpr qint64 kWriteBackStep = 4 << 20;
 // A temporary nobody has written to for this long belongs to a save that ended without
 // finishing: a save in progress, even of a large file over a slow network, writes more often.
 constexpr qint64 kAbandonedAfterSeconds = 10 * 60;
@@ -188,6 +191,7 @@ bool ReplaceFile::open()
     }
     sys::keepPermissions(m_fd, m_target);
     m_buffer.reserve(size_t(m_bufferSize));
+    m_written = m_writtenBack = 0;
     return true;
 }
 
@@ -197,6 +201,7 @@ bool ReplaceFile::flushBuffer()
         m_error = errno;
         return false;
     }
+    wrote(qint64(m_buffer.size()));
     m_buffer.clear();
     return true;
 }
@@ -215,10 +220,20 @@ bool ReplaceFile::write(const char* data, qint64 size)
             m_error = errno;
             return false;
         }
+        wrote(size);
         return true;
     }
     m_buffer.insert(m_buffer.end(), data, data + size);
     return true;
+}
+
+void ReplaceFile::wrote(qint64 size)
+{
+    m_written += size;
+    if (m_written - m_writtenBack >= kWriteBackStep) {
+        sys::startWriteBack(m_fd, m_writtenBack, m_written - m_writtenBack);
+        m_writtenBack = m_written;
+    }
 }
 
 bool ReplaceFile::writeLine(const QByteArray& line)

@@ -46,12 +46,15 @@ public:
 
 private:
     bool flushBuffer();
+    void wrote(qint64 size);
 
     QString m_target;
     QString m_fixedTemp;
     QString m_tempPath;
     std::vector<char> m_buffer; // keeps its room from one piece to the next
     qsizetype m_bufferSize = 1 << 16;
+    qint64 m_written = 0;     // bytes given to the system so far
+    qint64 m_writtenBack = 0; // of which the disk was told to take so far
     int m_fd = -1;
     int m_error = 0;
 };

@@ -31,6 +31,10 @@ inline bool g_syncsSkipped = false;
 bool sync(int fd);                // data, size and times on the disk
 bool syncData(int fd);            // data and size on the disk
 bool truncate(int fd, qint64 size);
+// Starts putting those bytes of the file on the disk and returns without waiting, so that a
+// sync after a long write waits for its end only (Linux; nothing on Windows, and nothing
+// where the file system cannot).
+void startWriteBack(int fd, qint64 offset, qint64 size);
 
 struct Status {
     bool isDir = false;

@@ -87,6 +87,20 @@ bool sync(int fd)
     return ::fsync(fd) == 0;
 }
 
+void startWriteBack(int fd, qint64 offset, qint64 size)
+{
+#ifdef TELMORA_FUZZ_BUILD
+    if (g_syncsSkipped)
+        return;
+#endif
+#ifdef __linux__
+    // A hint only: the sync that makes the file durable follows either way.
+    ::sync_file_range(fd, offset, size, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd, (void)offset, (void)size;
+#endif
+}
+
 bool syncData(int fd)
 {
 #ifdef TELMORA_FUZZ_BUILD

@@ -178,6 +178,9 @@ bool sync(int fd)
 
 bool syncData(int fd) { return sync(fd); }
 
+// The system has no call that starts a file's write-back without waiting for it.
+void startWriteBack(int, qint64, qint64) {}
+
 bool truncate(int fd, qint64 size)
 {
     FILE_END_OF_FILE_INFO end{};

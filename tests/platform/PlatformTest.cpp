@@ -385,6 +385,28 @@ TEST(ReplaceFile, LargePiecesKeepTheirPlaceAmongTheSmallOnes)
     EXPECT_EQ(readFile(target), all);
 }
 
+TEST(ReplaceFile, AFileOfManyMegabytesArrivesWhole)
+{
+    // Such a file goes to the disk in steps while it is written: straight pieces and
+    // gathered ones, across several steps, each in its place.
+    const QString target = root() + "/long.txt";
+    platform::ReplaceFile f(target);
+    f.setBufferSize(1 << 20);
+    ASSERT_TRUE(f.open());
+    QByteArray all;
+    auto put = [&](const QByteArray& piece) {
+        ASSERT_TRUE(f.write(piece));
+        all += piece;
+    };
+    put(QByteArray(3 << 20, 'a'));
+    for (int i = 0; i < 30000; ++i)
+        put(QByteArray::number(i) + "\r\n");
+    put(QByteArray((5 << 20) + 7, 'b'));
+    put("end");
+    ASSERT_TRUE(f.commit());
+    EXPECT_EQ(readFile(target), all);
+}
+
 TEST(ReplaceFile, FailuresLeaveTheTargetAndNoTemporaryFile)
 {
     // A folder that does not exist: nothing can be written.
